@@ -1,0 +1,167 @@
+// Fulcrum Frenzy: the game's shared globals, types and routines.
+// Everything lives in globals and fixed arrays for the whole run; nothing is allocated.
+#ifndef FULCRUM_H
+#define FULCRUM_H
+
+#include <SDL.h>
+
+const int WIDTH = 320;  // display width in pixels
+const int HEIGHT = 240; // display height in pixels
+
+enum {
+    IMG_TITLE,
+    IMG_CANNON,
+    IMG_BULLET,
+    IMG_WHEEL1,
+    IMG_WHEEL2,
+    IMG_WHEEL3,
+    IMG_BADDIE1,
+    IMG_PANEL,
+    IMG_AXIS,
+    IMG_TNT,
+    IMG_FUSE,
+    IMG_DETONATOR,
+    IMG_PLUNGER,
+    IMG_LETTERS,
+    IMG_LETTERS_YELLOW,
+    IMG_NUMBERS,
+    IMG_NUMBERS_YELLOW,
+    NUM_IMAGES
+};
+
+const int NUM_MONSTERS = 18;
+const int NUM_EXPLOSIONS = 64;
+const int MAX_RECTS = 512;
+const int NUM_HIGH_SCORES = 5;
+const int PATH_BUFFER_SIZE = 4096; // every file path is formatted into a buffer this big
+
+enum { EXPLOSION_MONSTER = 0, EXPLOSION_CANNON = 1 };
+
+// One weight: hanging (alive), falling (alive, falling), landed (alive, landed) or destroyed.
+struct monster_type {
+    Uint8 alive;
+    Uint8 falling;
+    int x; // left column; only reset_monsters writes it
+    int y; // top row while hanging or falling
+    Uint8 landed;
+};
+
+// One particle of debris; life 0 marks a free slot.
+struct explosion_type {
+    int life;
+    int kind; // EXPLOSION_MONSTER or EXPLOSION_CANNON
+    int x;
+    int y;
+    int vx;
+    int vy; // positive downward
+};
+
+// Start-up and shutdown
+extern SDL_Surface *screen;             // the display surface; SDL_Quit releases it
+extern SDL_Surface *images[NUM_IMAGES]; // display-format pictures; null until loaded
+extern Uint8 use_sound;                 // audio came up (no sound is ever played)
+extern Uint8 fullscreen;                // full-screen display wanted; off in every build
+extern const char *const image_names[NUM_IMAGES];
+
+int game_main(int argc, char **argv);
+int setup(void);
+void finish(void);
+
+// Sizes of the pictures, read from the surfaces at every use.
+inline int img_w(int i) {
+    return images[i]->w;
+}
+inline int img_h(int i) {
+    return images[i]->h;
+}
+
+// Playfield
+extern int score;            // points of this game; only ever grows
+extern int level;            // 1 to 20
+extern int teeter;           // board tilt: positive sinks the right end
+extern int cannon_x;         // cannon centre, columns from the screen's centre
+extern int player_exploding; // frames left of the cannon's destruction, 0 while intact
+extern int wheel_frame;      // wheel animation frame, 0 to 2
+extern monster_type monsters[NUM_MONSTERS];
+extern explosion_type explosion[NUM_EXPLOSIONS];
+
+int board_y(int x);
+void add_tilt(int pos, int weight);
+void reset_monsters(int clear_landed);
+
+// The game loop. Its state lives in one record so that a frame can be run on its own.
+struct loop_state {
+    int frame_count;      // frames played in this game; the first frame is 1
+    Uint8 done;           // the game ends at the end of this frame
+    int quit;             // what game() returns: 1 quits the program
+    Uint8 fire_requested; // a fire key went down in this frame
+    Uint8 left_held;
+    Uint8 right_held;
+    Uint8 seek_active; // the cannon steers toward the mouse
+    int seek_x;        // mouse column relative to the centre
+    int cannon_speed;  // columns per frame, -12 to 12
+    Uint8 shot_active; // a cannon ball is in flight
+    int shot_x;        // ball centre column relative to the centre
+    int shot_y;        // ball top row
+};
+
+int game(void);
+void start_game(loop_state *s);
+void game_frame(loop_state *s);
+SDL_Rect shot_rect(const loop_state *s);
+
+// Explosion particles
+void add_explosion(int x1, int y1, int x2, int y2, int kind);
+void explode_cannon(int cx);
+void move_explosions(int frame_count);
+
+// Weights and levels
+void tilt_tick(void);
+void release_tick(void);
+void weights_pass(loop_state *s, int *landed_count, int *unlanded_count);
+void level_check(int landed_count, int unlanded_count);
+
+// Dirty rectangles
+extern SDL_Rect rects[MAX_RECTS];
+extern int num_rects;
+extern Uint8 bkgd_r, bkgd_g, bkgd_b; // the colour erase paints
+
+void add_rect(SDL_Rect rect);
+void erase(SDL_Rect rect);
+
+// Strip-font text; x = -1 centres the line
+void draw_text(int x, int y, const char *str, Uint8 yellow);
+
+// Scene drawing
+extern const Uint8 bkgd_colors[10][3];
+
+void set_background(Uint8 r, Uint8 g, Uint8 b);
+void set_level_background(void); // the colour row of the current level
+void draw_board(Uint8 visible);
+void draw_monsters(Uint8 visible);
+void draw_explosions(Uint8 visible);
+void draw_cannon(Uint8 visible);
+void draw_plunger_left(Uint8 visible);
+void draw_plunger_right(Uint8 visible);
+void draw_score(Uint8 visible);
+
+// Attract cycle
+extern const char *const praise_words[NUM_HIGH_SCORES];
+
+int title(void);
+void draw_title_page(void);
+void draw_instructions_page(void);
+void draw_hall_of_fame_page(void);
+
+// Tip-over sequence: 0 play on, 1 end the game, 2 end the game and quit
+int tip_over(void);
+
+// High scores
+extern char high_score_names[NUM_HIGH_SCORES][4];
+extern int high_score_scores[NUM_HIGH_SCORES];
+
+void load_high_scores(void);
+void save_high_scores(void);
+int high_score_path(char *path); // formats the file's path; 0 when HOME is unset
+
+#endif

@@ -1,0 +1,224 @@
+// The game loop: input, the cannon and its ball, the play rules, and the two drawing passes.
+#include "fulcrum.h"
+#include "platform.h"
+
+#include <string.h>
+
+SDL_Rect shot_rect(const loop_state *s) {
+    SDL_Rect r;
+    r.x = (Sint16)(s->shot_x - img_w(IMG_BULLET) / 2 + 160);
+    r.y = (Sint16)s->shot_y;
+    r.w = (Uint16)img_w(IMG_BULLET);
+    r.h = (Uint16)img_h(IMG_BULLET);
+    return r;
+}
+
+void start_game(loop_state *s) {
+    level = 1;
+    wheel_frame = 0;
+    score = 0;
+    cannon_x = 0;
+    player_exploding = 0;
+    teeter = 0;
+    reset_monsters(1);
+    for (int i = 0; i < NUM_EXPLOSIONS; i++)
+        explosion[i].life = 0;
+    set_level_background();
+    memset(s, 0, sizeof *s);
+}
+
+static void drain_events(loop_state *s) {
+    SDL_Event event;
+    s->fire_requested = 0;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            s->done = 1;
+            s->quit = 1;
+        } else if (event.type == SDL_KEYDOWN) {
+            SDLKey key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE) {
+                s->done = 1;
+            } else if (key == SDLK_F4) {
+                if (event.key.keysym.mod & KMOD_ALT) {
+                    s->done = 1;
+                    s->quit = 1;
+                }
+            } else if (is_left_key(key)) {
+                s->left_held = 1;
+                s->right_held = 0;
+                s->seek_active = 0;
+            } else if (is_right_key(key)) {
+                s->left_held = 0;
+                s->right_held = 1;
+                s->seek_active = 0;
+            } else if (is_fire_key(key)) {
+                s->fire_requested = 1;
+            }
+        } else if (event.type == SDL_KEYUP) {
+            // A release ends only its own direction.
+            if (is_left_key(event.key.keysym.sym))
+                s->left_held = 0;
+            if (is_right_key(event.key.keysym.sym))
+                s->right_held = 0;
+        } else if (event.type == SDL_MOUSEMOTION && s->frame_count >= 3) {
+            s->seek_x = event.motion.x - 160;
+            s->seek_active = 1;
+        }
+    }
+}
+
+static void fire(loop_state *s) {
+    if (s->fire_requested && !s->shot_active) {
+        s->shot_x = cannon_x;
+        s->shot_y = board_y(cannon_x + 160) - img_h(IMG_WHEEL1) - img_h(IMG_CANNON) / 2;
+        s->shot_active = 1;
+    }
+}
+
+static void move_cannon(loop_state *s) {
+    cannon_x += s->cannon_speed;
+    int lim = 160 - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2; // both wheels stay on screen
+    if (cannon_x < -lim)
+        cannon_x = -lim;
+    if (cannon_x > lim)
+        cannon_x = lim;
+
+    int arrived = 0;
+    if (s->left_held) {
+        s->cannon_speed--;
+    } else if (s->right_held) {
+        s->cannon_speed++;
+    } else if (s->seek_active && cannon_x > s->seek_x) {
+        s->cannon_speed--;
+        arrived = cannon_x + s->cannon_speed <= s->seek_x;
+    } else if (s->seek_active && cannon_x < s->seek_x) {
+        s->cannon_speed++;
+        arrived = cannon_x + s->cannon_speed >= s->seek_x;
+    }
+
+    if (arrived) {
+        // The target is not held to the limits; the next frame pulls the cannon back.
+        cannon_x = s->seek_x;
+        s->cannon_speed = 0;
+        s->seek_active = 0;
+    } else if (s->cannon_speed < -12) {
+        s->cannon_speed = -12;
+    } else if (s->cannon_speed > 12) {
+        s->cannon_speed = 12;
+    }
+
+    if (s->frame_count % 2 == 0) {
+        if (s->cannon_speed > 0)
+            s->cannon_speed--;
+        else if (s->cannon_speed < 0)
+            s->cannon_speed++;
+    }
+}
+
+// Returns 1 when the board tipped over and the playfield was set up again.
+static int check_tip_over(loop_state *s) {
+    int limit = HEIGHT - img_h(IMG_DETONATOR);
+    if (board_y(0) <= limit && board_y(319) <= limit)
+        return 0;
+    int code = tip_over();
+    if (code == 1) {
+        s->done = 1;
+    } else if (code == 2) {
+        s->done = 1;
+        s->quit = 1;
+    }
+    cannon_x = 0;
+    teeter = 0;
+    reset_monsters(1);
+    // Keys released during the sequence were never seen: they must be pressed again.
+    s->shot_active = 0;
+    s->shot_x = 0;
+    s->shot_y = 0;
+    s->cannon_speed = 0;
+    s->left_held = 0;
+    s->right_held = 0;
+    s->seek_active = 0;
+    s->seek_x = 0;
+    return 1;
+}
+
+static void update(loop_state *s) {
+    // Tilt and release ticks follow the game's frame count, not the level's.
+    int tick = s->frame_count % (21 - level) == 0;
+    fire(s);
+    move_cannon(s);
+    if (tick)
+        tilt_tick();
+    if (!check_tip_over(s) && s->shot_active) {
+        s->shot_y -= 12;
+        if (s->shot_y <= 0)
+            s->shot_active = 0;
+    }
+    if (tick)
+        release_tick();
+    int landed_count, unlanded_count;
+    weights_pass(s, &landed_count, &unlanded_count);
+    level_check(landed_count, unlanded_count);
+}
+
+void game_frame(loop_state *s) {
+    Uint32 t0 = SDL_GetTicks();
+    num_rects = 0;
+
+    draw_plunger_left(0);
+    draw_plunger_right(0);
+    draw_score(0);
+    if (player_exploding == 0) {
+        if (s->shot_active) {
+            SDL_Rect r = shot_rect(s);
+            erase(r);
+            add_rect(r);
+        }
+        draw_cannon(0);
+    }
+    draw_explosions(0);
+    draw_monsters(0);
+    draw_board(0);
+
+    s->frame_count++;
+    drain_events(s);
+    if (player_exploding == 0)
+        update(s);
+
+    if (player_exploding != 0) {
+        player_exploding--;
+        if (player_exploding == 0)
+            reset_monsters(0);
+    }
+    move_explosions(s->frame_count);
+
+    draw_score(1);
+    draw_plunger_left(1);
+    draw_plunger_right(1);
+    if (player_exploding == 0) {
+        if (s->shot_active) {
+            SDL_Rect r = shot_rect(s);
+            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &r);
+            add_rect(r);
+        }
+        draw_cannon(1);
+    }
+    draw_explosions(1);
+    draw_board(1);
+    draw_monsters(1);
+
+    SDL_UpdateRects(screen, num_rects, rects);
+
+    Uint32 t1 = SDL_GetTicks();
+    if (t1 < t0 + 16)
+        SDL_Delay(t0 + 16 - t1);
+}
+
+int game(void) {
+    loop_state s;
+    start_game(&s);
+    do
+        game_frame(&s);
+    while (!s.done);
+    return s.quit;
+}

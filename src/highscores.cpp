@@ -1,0 +1,113 @@
+// The hall of fame: five rows of initials and scores, kept in ~/.fulcrumfrenzyrc.
+#include "fulcrum.h"
+#include "platform.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+char high_score_names[NUM_HIGH_SCORES][4];
+int high_score_scores[NUM_HIGH_SCORES];
+
+static const char *const default_names[NUM_HIGH_SCORES] = {"QZN", "BRF", "OTX", "JUW", "GEH"};
+static const int default_scores[NUM_HIGH_SCORES] = {53940, 49720, 47340, 44130, 37840};
+
+int high_score_path(char *path) {
+    const char *home = getenv("HOME");
+    if (home == NULL)
+        return 0;
+    snprintf(path, PATH_PRINT_LIMIT, "%s/.fulcrumfrenzyrc", home);
+    return 1;
+}
+
+// Row number 1 to 5 at position 4 and '=' at 5, after the given prefix; -1 otherwise.
+static int row_of(const char *line, const char *prefix) {
+    if (strncmp(line, prefix, 4) != 0 || line[4] < '1' || line[4] > '5' || line[5] != '=')
+        return -1;
+    return line[4] - '1';
+}
+
+// Like atoi, but a value beyond the range of int is held to it.
+static int score_value(const char *text) {
+    long value = strtol(text, NULL, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return (int)value;
+}
+
+void load_high_scores(void) {
+    char path[PATH_BUFFER_SIZE];
+    char line[80];
+
+    for (int i = 0; i < NUM_HIGH_SCORES; i++) {
+        memcpy(high_score_names[i], default_names[i], 4);
+        high_score_scores[i] = default_scores[i];
+    }
+    if (!high_score_path(path))
+        return;
+    FILE *f = fopen(path, "r");
+    if (f == NULL)
+        return;
+    // A read that hits the end of the file is not used, so a last line without its line
+    // feed is ignored; a read error (a folder, say) ends the reading too.
+    while (fgets(line, sizeof line, f) != NULL && !feof(f)) {
+        int row = row_of(line, "name");
+        if (row >= 0 && strlen(line) >= 9) {
+            memcpy(high_score_names[row], line + 6, 3);
+            high_score_names[row][3] = '\0';
+        }
+        row = row_of(line, "high");
+        if (row >= 0)
+            high_score_scores[row] = score_value(line + 6);
+    }
+    fclose(f);
+}
+
+// The table goes to a temporary file beside the old one, which is replaced only once every
+// byte is safely written: a full disk or a crash never leaves the hall of fame empty.
+void save_high_scores(void) {
+    char path[PATH_BUFFER_SIZE];
+    char temp[PATH_BUFFER_SIZE];
+
+    if (!high_score_path(path))
+        return;
+    if (snprintf(temp, sizeof temp, "%s.XXXXXX", path) >= (int)sizeof temp)
+        return;
+    int fd = mkstemp(temp);
+    if (fd < 0)
+        return;
+
+    struct stat old;
+    mode_t mode;
+    if (stat(path, &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    FILE *f = fdopen(fd, "w");
+    if (f == NULL) {
+        close(fd);
+        unlink(temp);
+        return;
+    }
+    fchmod(fd, mode); // mkstemp made it private; keep the old file's permissions
+    int ok = 1;
+    for (int i = 0; i < NUM_HIGH_SCORES; i++) {
+        if (fprintf(f, "name%d=%s\n", i + 1, high_score_names[i]) < 0 ||
+            fprintf(f, "high%d=%d\n", i + 1, high_score_scores[i]) < 0)
+            ok = 0;
+    }
+    if (fflush(f) != 0 || fsync(fd) != 0)
+        ok = 0;
+    if (fclose(f) != 0)
+        ok = 0;
+    if (!ok || rename(temp, path) != 0)
+        unlink(temp);
+}

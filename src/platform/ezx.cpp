@@ -1,0 +1,24 @@
+// The phone build: the game runs inside the platform's application object.
+#include "../fulcrum.h"
+#include "../platform.h"
+
+#include <ZApplication.h>
+
+const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE;
+
+// The phone's side keys send '+' and '-'.
+bool is_left_key(SDLKey key) {
+    return key == SDLK_LEFT || key == SDLK_PLUS;
+}
+bool is_right_key(SDLKey key) {
+    return key == SDLK_RIGHT || key == SDLK_MINUS;
+}
+bool is_fire_key(SDLKey key) {
+    return key == SDLK_RETURN || key == SDLK_SPACE;
+}
+
+int main(int argc, char **argv) {
+    // Built first and gone last, so it outlives every SDL call; it may take arguments out.
+    ZApplication app(argc, argv, QApplication::GuiClient);
+    return game_main(argc, argv);
+}

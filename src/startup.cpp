@@ -1,0 +1,110 @@
+// The shared main body, start-up and shutdown.
+#include "fulcrum.h"
+#include "platform.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <stdio.h>
+
+SDL_Surface *screen = NULL;
+SDL_Surface *images[NUM_IMAGES];
+Uint8 use_sound;
+Uint8 fullscreen;
+
+const char *const image_names[NUM_IMAGES] = {
+    "title.png",   "cannon.png",        "bullet.png",  "wheel1.png",  "wheel2.png",
+    "wheel3.png",  "baddie1.png",       "panel.png",   "axis.png",    "tnt.png",
+    "fuse.png",    "detonator.png",     "plunger.png", "letters.png", "letters-yellow.png",
+    "numbers.png", "numbers-yellow.png"};
+
+// Set once the table has been read, so that a failed start-up never overwrites the stored file.
+static Uint8 high_scores_loaded;
+
+int game_main(int argc, char **argv) {
+    (void)argc;
+    (void)argv;
+    if (setup()) {
+        for (;;) {
+            int choice = title();
+            if (choice == 2)
+                break;
+            if (choice != 0)
+                continue;
+            if (game() != 0)
+                break;
+        }
+    }
+    finish();
+    return 0;
+}
+
+int setup(void) {
+    char path[PATH_BUFFER_SIZE];
+
+    use_sound = 1;
+    fullscreen = 0;
+    for (int i = 0; i < NUM_IMAGES; i++)
+        images[i] = NULL;
+
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Error: Couldn't initialize video:\n%s\n", SDL_GetError());
+        return 0;
+    }
+    if (use_sound && SDL_Init(SDL_INIT_AUDIO) < 0) {
+        fprintf(stderr, "Warning: Couldn't initialize audio:\n%s\n", SDL_GetError());
+        use_sound = 0;
+    }
+    if (use_sound && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+        fprintf(stderr, "Warning: Could not set up 44100 Hz audio:\n%s\n", SDL_GetError());
+        use_sound = 0;
+    }
+
+    SDL_WM_SetCaption("Fulcrum Frenzy", "Fulcrum Frenzy");
+
+    if (fullscreen) {
+        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 16, SDL_FULLSCREEN | SDL_ANYFORMAT);
+        if (screen == NULL) {
+            fprintf(stderr, "Warning: Could not switch to full screen:\n%s\n", SDL_GetError());
+            fullscreen = 0;
+        }
+    }
+    if (!fullscreen) {
+        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
+        if (screen == NULL) {
+            fprintf(stderr, "Warning: Could not open display:\n%s\n", SDL_GetError());
+            return 0;
+        }
+    }
+
+    for (int i = 0; i < NUM_IMAGES; i++) {
+        snprintf(path, PATH_PRINT_LIMIT, "data/images/%s", image_names[i]);
+        SDL_Surface *loaded = IMG_Load(path);
+        if (loaded == NULL) {
+            fprintf(stderr, "Error: Couldn't load image %s:\n%s\n", path, SDL_GetError());
+            return 0;
+        }
+        images[i] = SDL_DisplayFormatAlpha(loaded);
+        SDL_FreeSurface(loaded);
+        if (images[i] == NULL) {
+            fprintf(stderr, "Error: Couldn't convert image %s:\n%s\n", path, SDL_GetError());
+            return 0;
+        }
+    }
+
+    load_high_scores();
+    high_scores_loaded = 1;
+    return 1;
+}
+
+void finish(void) {
+    if (high_scores_loaded)
+        save_high_scores();
+    high_scores_loaded = 0;
+    for (int i = 0; i < NUM_IMAGES; i++) {
+        if (images[i] != NULL) {
+            SDL_FreeSurface(images[i]);
+            images[i] = NULL;
+        }
+    }
+    SDL_Quit();
+}

@@ -1,0 +1,139 @@
+// The attract cycle: title, instructions and hall of fame, 300 frames each.
+#include "fulcrum.h"
+
+#include <stdio.h>
+
+const char *const praise_words[NUM_HIGH_SCORES] = {"INCREDIBLE", "FABULOUS", "GREAT", "SUPER",
+                                                   "GOOD"};
+
+static const char *const credits[7] = {
+    "FULCRUM FRENZY",
+    "A BALANCING ARCADE GAME",
+    "PROGRAMMED BY",
+    "THE FULCRUM FRENZY TEAM",
+    "PICTURES DRAWN BY THE SAME TEAM",
+    "COPYRIGHT 2026",
+    "FREE SOFTWARE UNDER THE MIT LICENCE",
+};
+
+static void fill_screen(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, r, g, b));
+}
+
+static int letter_height(void) {
+    return img_h(IMG_LETTERS);
+}
+static int letter_width(void) {
+    return img_w(IMG_LETTERS) / 26;
+}
+
+void draw_title_page(void) {
+    static const int rows[7] = {16, 14, 11, 9, 7, 5, 2};
+    int lh = letter_height();
+    fill_screen(255, 255, 255);
+    SDL_Rect r;
+    r.x = (Sint16)((screen->w - img_w(IMG_TITLE)) / 2);
+    r.y = 0;
+    SDL_BlitSurface(images[IMG_TITLE], NULL, screen, &r);
+    for (int i = 0; i < 7; i++)
+        draw_text(-1, screen->h - rows[i] * lh, credits[i], 0);
+    SDL_Flip(screen);
+}
+
+void draw_instructions_page(void) {
+    static const struct {
+        const char *text;
+        int row;
+        Uint8 yellow;
+    } lines[] = {
+        {"FULCRUM FRENZY", 4, 0},
+        {"INSTRUCTIONS", 5, 0},
+        {"BALANCE THE TEETER TOTTER", 8, 1},
+        {"BY MOVING THE CANNON", 10, 1},
+        {"OR BY CATCHING THE WEIGHTS", 12, 1},
+        {"BONUS FOR WEIGHTS CAUGHT", 16, 1},
+        {"WEIGHTS DESTROY CANNON", 20, 1},
+        {"CANNON BALLS", 24, 1},
+        {"DESTROY WEIGHTS", 26, 1},
+    };
+    int lh = letter_height();
+    fill_screen(0, 0, 0);
+    for (const auto &line : lines)
+        draw_text(-1, line.row * lh, line.text, line.yellow);
+    SDL_Flip(screen);
+}
+
+void draw_hall_of_fame_page(void) {
+    static const char *const footer[4] = {"JOIN THE FULCRUM FRENZY", "HALL OF FAME",
+                                          "BY ENTERING YOUR INITIALS", "FOR A HIGH SCORE"};
+    int lh = letter_height(), lw = letter_width();
+    fill_screen(0, 0, 0);
+    draw_text(-1, lh, "FULCRUM FRENZY", 0);
+    draw_text(-1, 2 * lh, "HALL OF FAME", 0);
+    for (int i = 0; i < NUM_HIGH_SCORES; i++) {
+        // One and a half letter heights apart, the fraction dropped for each row.
+        int y = 4 * lh + (150 * lh * i) / 100;
+        char text[10];
+        snprintf(text, sizeof text, "%5d", high_score_scores[i]);
+        draw_text(4 * lw, y, high_score_names[i], 1);
+        draw_text(8 * lw, y, text, 1);
+        draw_text(14 * lw, y, praise_words[i], 1);
+    }
+    for (int i = 0; i < 4; i++)
+        draw_text(-1, (16 + 2 * i) * lh, footer[i], 1);
+    SDL_Flip(screen);
+}
+
+static void draw_page(int page) {
+    if (page == 0)
+        draw_title_page();
+    else if (page == 1)
+        draw_instructions_page();
+    else
+        draw_hall_of_fame_page();
+}
+
+int title(void) {
+    int page = 0, frames = 0, result = 0;
+    Uint8 done = 0;
+    draw_title_page();
+    for (;;) {
+        Uint32 t0 = SDL_GetTicks();
+        SDL_Event event;
+        // The queue is always emptied; the last deciding event of the frame wins.
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                done = 1;
+                result = 2;
+            } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+                done = 1;
+                result = 0;
+            } else if (event.type == SDL_KEYDOWN) {
+                SDLKey key = event.key.keysym.sym;
+                if (key == SDLK_ESCAPE || (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))) {
+                    done = 1;
+                    result = 2;
+                } else if (key == SDLK_RETURN || key == SDLK_SPACE) {
+                    done = 1;
+                    result = 0;
+                } else if (key == SDLK_RIGHT) {
+                    frames = 299;
+                } else if (key == SDLK_LEFT) {
+                    // One more step on top of the timer's: one page back.
+                    page++;
+                    frames = 299;
+                }
+            }
+        }
+        if (++frames == 300) {
+            page = (page + 1) % 3;
+            frames = 0;
+            draw_page(page);
+        }
+        Uint32 now = SDL_GetTicks();
+        if (now < t0 + 16)
+            SDL_Delay(t0 + 16 - now);
+        if (done)
+            return result;
+    }
+}

@@ -1,0 +1,75 @@
+// The rules of play: the board's tilt, releasing and landing weights, hits and levels.
+#include "fulcrum.h"
+
+#include <stdlib.h>
+
+void tilt_tick(void) {
+    add_tilt(cannon_x, 50);
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        const monster_type *m = &monsters[i];
+        if (m->alive != 0 && m->landed != 0)
+            add_tilt(m->x + img_w(IMG_BADDIE1) / 2 - 160, 10);
+    }
+}
+
+void release_tick(void) {
+    // One draw per tick, no second try.
+    monster_type *m = &monsters[rand() % NUM_MONSTERS];
+    if (m->alive == 1 && m->landed == 0 && m->falling == 0)
+        m->falling = 1;
+}
+
+// Inclusive boxes: edges that only touch overlap.
+static int overlap(int ax, int aw, int ay, int ah, int bx, int bw, int by, int bh) {
+    return ax <= bx + bw && bx <= ax + aw && ay <= by + bh && by <= ay + ah;
+}
+
+void weights_pass(loop_state *s, int *landed_count, int *unlanded_count) {
+    int w = img_w(IMG_BADDIE1), h = img_h(IMG_BADDIE1);
+    *landed_count = 0;
+    *unlanded_count = 0;
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        monster_type *m = &monsters[i];
+        if (m->alive != 1)
+            continue;
+        if (m->landed) {
+            (*landed_count)++;
+            continue;
+        }
+        (*unlanded_count)++;
+
+        if (m->falling) {
+            m->y += level / 3 + 1;
+            if (m->y >= board_y(m->x)) {
+                m->falling = 0;
+                m->landed = 1;
+            }
+        }
+
+        if (s->shot_active && overlap(s->shot_x - img_w(IMG_BULLET) / 2 + 160, img_w(IMG_BULLET),
+                                      s->shot_y, img_h(IMG_BULLET), m->x, w, m->y, h)) {
+            m->alive = 0;
+            s->shot_active = 0;
+            for (int k = 0; k < 10; k++)
+                add_explosion(m->x, m->y, m->x + w, m->y + h, EXPLOSION_MONSTER);
+            score += level;
+        }
+
+        // Only the band of the wheels counts: a weight must reach the board to crush the cannon.
+        int cl = cannon_x - img_w(IMG_CANNON) / 2 + 160;
+        int b = board_y(cl);
+        int wheel_w = img_w(IMG_WHEEL1), wheel_h = img_h(IMG_WHEEL1);
+        if (overlap(cl - wheel_w, img_w(IMG_CANNON) + 2 * wheel_w, b - wheel_h, wheel_h, m->x, w,
+                    m->y, h))
+            explode_cannon(cannon_x);
+    }
+}
+
+void level_check(int landed_count, int unlanded_count) {
+    if (landed_count != NUM_MONSTERS && unlanded_count != 0)
+        return;
+    if (level < 20)
+        level++;
+    set_level_background();
+    reset_monsters(landed_count == NUM_MONSTERS ? 1 : 0);
+}

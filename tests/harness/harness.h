@@ -1,0 +1,49 @@
+// Test harness: the game's loops run headless against a fake clock and a script of events.
+// Linked with --wrap for SDL_GetTicks, SDL_Delay, SDL_PollEvent, SDL_Flip and SDL_UpdateRects,
+// so the game's own code runs unchanged and carries no test hooks.
+#ifndef HARNESS_H
+#define HARNESS_H
+
+#include "fulcrum.h"
+
+#include <functional>
+#include <vector>
+
+// The fake clock: SDL_GetTicks returns harness_now and SDL_Delay advances it.
+extern Uint32 harness_now;
+extern Uint32 harness_slept;     // sum of every SDL_Delay since the reset
+extern int harness_delays;       // number of SDL_Delay calls since the reset
+extern Uint32 harness_tick_step; // added to the clock by every SDL_GetTicks (0: time stands still)
+
+// The script: one batch of events per drain. A drain is a run of SDL_PollEvent calls up to
+// the one that returns 0; a game or attract frame drains once, a tip-over twice.
+void harness_reset(void);
+void harness_script(const std::vector<SDL_Event> &events); // appends one drain's batch
+void harness_idle(int drains);                             // appends empty batches
+int harness_drains(void);                                  // drains begun since the reset
+size_t harness_pending(void);                              // scripted batches not yet drained
+// Called as each drain begins, with its batch, which it may change.
+extern std::function<void(int drain, std::vector<SDL_Event> &events)> harness_on_drain;
+// Once this many drains have run past the end of the script, every further drain delivers
+// SDL_QUIT, so a runaway loop ends; harness_forced_quits counts them.
+extern int harness_dry_limit;
+extern int harness_forced_quits;
+
+// What reached the display.
+extern int harness_flips;
+extern int harness_updates;
+extern std::vector<SDL_Rect> harness_last_update; // the rectangles of the last SDL_UpdateRects
+
+// Events.
+SDL_Event key_down(SDLKey key, int mod = KMOD_NONE);
+SDL_Event key_up(SDLKey key, int mod = KMOD_NONE);
+SDL_Event mouse_motion(int x, int y);
+SDL_Event mouse_button_down(int button = SDL_BUTTON_LEFT);
+SDL_Event mouse_button_up(int button = SDL_BUTTON_LEFT);
+SDL_Event quit_event(void);
+
+// Starts SDL and loads the pictures once for the whole test program (setup()); finish()
+// runs at exit. Aborts when the start-up fails.
+void harness_start(void);
+
+#endif
