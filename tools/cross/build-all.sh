@@ -16,7 +16,8 @@
 #               seconds; expects exit status 0 and $HOME/.fulcrumfrenzyrc
 #
 # Usage: tools/cross/build-all.sh [options]
-#   --quick            cheap mode for CI: --arch mipsel --no-tests
+#   --quick            cheap mode for CI: --no-tests, and only mipsel unless
+#                      --arch says otherwise
 #   --arch A           only this architecture (mipsel or armel); may be repeated
 #   --no-tests         configure with FF_TESTS=OFF, skip ctest
 #   --no-host-tools    do not run install-host-tools.sh
@@ -43,7 +44,7 @@ FRESH=0
 MODE=full
 while [ $# -gt 0 ]; do
     case "$1" in
-        --quick) MODE=quick; TESTS=0; [ ${#ARCHES[@]} -eq 0 ] && ARCHES=(mipsel) ;;
+        --quick) MODE=quick; TESTS=0 ;;
         --arch) shift; case "${1:-}" in mipsel|armel) ARCHES+=("$1") ;; *) echo "bad --arch ${1:-}" >&2; exit 2 ;; esac ;;
         --no-tests) TESTS=0 ;;
         --no-host-tools) HOST_TOOLS=0 ;;
@@ -55,7 +56,9 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#ARCHES[@]} -eq 0 ] && ARCHES=(mipsel armel)
+if [ ${#ARCHES[@]} -eq 0 ]; then
+    if [ $MODE = quick ]; then ARCHES=(mipsel); else ARCHES=(mipsel armel); fi
+fi
 
 SYSROOT_BASE=${FF_SYSROOT_BASE:-$REPO}
 BUILD_BASE=${FF_BUILD_BASE:-$REPO}
