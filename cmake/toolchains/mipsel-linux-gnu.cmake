@@ -9,6 +9,12 @@
 # packages by tools/cross/make-sysroot.sh. FF_SYSROOT may also come from the
 # environment variable of the same name.
 #
+# Note on Debian's cross compiler: it searches its own /usr/mipsel-linux-gnu
+# (libc6-dev-*-cross, glibc 2.36) for C headers, crt*.o, libc and libm before
+# the sysroot, so with it only the other libraries (SDL, GoogleTest...) come
+# from the sysroot. Both are glibc 2.36 of bookworm; the sysroot's libc is the
+# one that runs under qemu. A device toolchain uses its own sysroot for all.
+#
 # To use the handheld's own (e.g. uClibc/buildroot) toolchain instead, change
 # only the prefix/sysroot variables, for example:
 #
