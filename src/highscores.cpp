@@ -2,6 +2,8 @@
 #include "fulcrum.h"
 #include "platform.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -69,35 +71,63 @@ void load_high_scores(void) {
 }
 
 // The table goes to a temporary file beside the old one, which is replaced only once every
-// byte is safely written: a full disk or a crash never leaves the hall of fame empty.
+// byte is safely written: a full disk or a crash never leaves the hall of fame empty. The work
+// is done relative to the folder, so that the temporary name fits however long the path is.
 void save_high_scores(void) {
     char path[PATH_BUFFER_SIZE];
-    char temp[PATH_BUFFER_SIZE];
+    char temp[40];
 
     if (!high_score_path(path))
         return;
-    if (snprintf(temp, sizeof temp, "%s.XXXXXX", path) >= (int)sizeof temp)
-        return;
-    int fd = mkstemp(temp);
-    if (fd < 0)
+    const char *name = path;
+    int dir;
+    char *slash = strrchr(path, '/');
+    if (slash == NULL) {
+        dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (slash == path) {
+        dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        name = slash + 1;
+    } else {
+        *slash = '\0';
+        dir = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        name = slash + 1;
+    }
+    if (dir < 0)
         return;
 
     struct stat old;
     mode_t mode;
-    if (stat(path, &old) == 0) {
+    if (fstatat(dir, name, &old, 0) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            close(dir);
+            return;
+        }
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
+
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        snprintf(temp, sizeof temp, ".fulcrumfrenzyrc-%d-%d", (int)getpid(), attempt);
+        fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        close(dir);
+        return;
+    }
     FILE *f = fdopen(fd, "w");
     if (f == NULL) {
         close(fd);
-        unlink(temp);
+        unlinkat(dir, temp, 0);
+        close(dir);
         return;
     }
-    fchmod(fd, mode); // mkstemp made it private; keep the old file's permissions
+    fchmod(fd, mode); // created private; take the old file's permissions
     int ok = 1;
     for (int i = 0; i < NUM_HIGH_SCORES; i++) {
         if (fprintf(f, "name%d=%s\n", i + 1, high_score_names[i]) < 0 ||
@@ -108,6 +138,9 @@ void save_high_scores(void) {
         ok = 0;
     if (fclose(f) != 0)
         ok = 0;
-    if (!ok || rename(temp, path) != 0)
-        unlink(temp);
+    if (ok && renameat(dir, temp, dir, name) == 0)
+        fsync(dir); // make the rename itself last
+    else
+        unlinkat(dir, temp, 0);
+    close(dir);
 }
