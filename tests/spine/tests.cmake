@@ -1,0 +1,60 @@
+# The program frame, the playfield model and the hall-of-fame file.
+set(SPINE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/spine)
+
+ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp)
+
+# fgets is wrapped so that a read error can be made to happen in the middle of a file.
+ff_add_test(spine_highscores PROFILES handheld ezx
+  SOURCES ${SPINE_DIR}/highscores_test.cpp ${SPINE_DIR}/spine_util.cpp
+  LIBS "-Wl,--wrap=fgets")
+
+# Start-up, shutdown and the main body, with the calls into SDL and between the modules
+# recorded (and failures injected) by wraps.
+set(SPINE_STARTUP_WRAPS
+  SDL_Init SDL_Quit SDL_WM_SetCaption SDL_SetVideoMode SDL_DisplayFormatAlpha SDL_FreeSurface
+  IMG_Load Mix_OpenAudio
+  _Z16load_high_scoresv _Z16save_high_scoresv _Z5titlev _Z4gamev _Z9game_mainiPPc)
+set(SPINE_STARTUP_LINK)
+foreach(fn ${SPINE_STARTUP_WRAPS})
+  list(APPEND SPINE_STARTUP_LINK "-Wl,--wrap=${fn}")
+endforeach()
+ff_add_test(spine_startup PROFILES handheld
+  SOURCES ${SPINE_DIR}/startup_test.cpp ${SPINE_DIR}/spine_util.cpp
+  LIBS ${SPINE_STARTUP_LINK})
+
+ff_add_test(spine_tipover_timing PROFILES handheld SOURCES ${SPINE_DIR}/tipover_timing_test.cpp)
+
+# The phone entry against our own test double of the application class: its header comes
+# first on the include path, and ezx.cpp is compiled into the program with main renamed.
+add_executable(spine_ezx_entry ${SPINE_DIR}/ezx_entry_test.cpp ${SPINE_DIR}/ezx_entry_main.cpp)
+target_include_directories(spine_ezx_entry BEFORE PRIVATE ${SPINE_DIR}/ezx-double)
+target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum
+  "-Wl,--wrap=SDL_Init" "-Wl,--wrap=SDL_Quit" "-Wl,--wrap=_Z9game_mainiPPc")
+gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
+  TEST_PREFIX "ezx."
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  PROPERTIES ENVIRONMENT "${FF_TEST_ENV}")
+
+# The real programs as processes: start-up messages, exit status and the file in HOME.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  set(spine_cases no_images missing_picture not_png no_video no_audio)
+  foreach(program handheld ezx)
+    if(TARGET fulcrumfrenzy-${program})
+      foreach(case ${spine_cases})
+        add_test(NAME ${program}.process.${case}
+          COMMAND ${Python3_EXECUTABLE} ${SPINE_DIR}/process_test.py
+                  --program $<TARGET_FILE:fulcrumfrenzy-${program}>
+                  --repo ${PROJECT_SOURCE_DIR} --case ${case}
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77)
+      endforeach()
+    endif()
+  endforeach()
+
+  # The committed pictures are what their sources make.
+  add_test(NAME pictures.match_sources
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/make_images.py
+            --check --root ${PROJECT_SOURCE_DIR}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endif()
