@@ -1,0 +1,613 @@
+// Scene drawing: what each drawer paints, what it records and what it takes from rand(),
+// in the draw pass (visible 1) and in the erase pass (visible 0).
+#include "render_support.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+int W(int i) {
+    return img_w(i);
+}
+int H(int i) {
+    return img_h(i);
+}
+
+class DrawTest : public ::testing::Test {
+  protected:
+    SDL_Surface *want = nullptr;
+    int row = 1; // background colour row used by the passes
+
+    void SetUp() override {
+        harness_start();
+        harness_reset();
+        clear_play_state();
+        want = make_like_screen();
+    }
+    void TearDown() override { SDL_FreeSurface(want); }
+
+    // The draw pass starts on a fresh background; the expectation starts as a copy of it.
+    void start_painting() {
+        set_background(bkgd_colors[row][0], bkgd_colors[row][1], bkgd_colors[row][2]);
+        copy_surface(screen, want);
+        num_rects = 0;
+    }
+    // The erase pass starts on a colour that no background has, so every pixel it paints shows.
+    void start_erasing() {
+        set_background(bkgd_colors[row][0], bkgd_colors[row][1], bkgd_colors[row][2]);
+        fill_rgb(screen, 255, 0, 255);
+        fill_rgb(want, 255, 0, 255);
+        num_rects = 0;
+    }
+    void want_erased(int x, int y, int w, int h) {
+        fill_rect_rgb(want, rect(x, y, w, h), bkgd_colors[row][0], bkgd_colors[row][1],
+                      bkgd_colors[row][2]);
+    }
+    void want_picture(int image, int x, int y) { blit_at(want, images[image], x, y); }
+};
+
+void append(std::vector<SDL_Rect> &list, const std::vector<SDL_Rect> &more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+// How many rand() calls lie between srand(seed) and the value that came next.
+::testing::AssertionResult next_rand_after(unsigned seed, int calls, int next) {
+    srand(seed);
+    for (int i = 0; i < calls; i++)
+        rand();
+    int expected = rand();
+    if (expected == next)
+        return ::testing::AssertionSuccess();
+    for (int k = 0; k < 200; k++) {
+        srand(seed);
+        for (int i = 0; i < k; i++)
+            rand();
+        if (rand() == next)
+            return ::testing::AssertionFailure()
+                   << "took " << k << " numbers from rand(), expected " << calls;
+    }
+    return ::testing::AssertionFailure()
+           << "took an unknown number from rand(), expected " << calls;
+}
+
+// --- set_background ---------------------------------------------------------------------
+
+struct background_case {
+    int row;
+    Uint8 r, g, b;
+};
+
+std::ostream &operator<<(std::ostream &os, const background_case &c) {
+    return os << "row " << c.row;
+}
+
+class Background : public DrawTest, public ::testing::WithParamInterface<background_case> {};
+
+TEST_P(Background, TableRowServesTwoLevels) {
+    const background_case &c = GetParam();
+    EXPECT_EQ(bkgd_colors[c.row][0], c.r);
+    EXPECT_EQ(bkgd_colors[c.row][1], c.g);
+    EXPECT_EQ(bkgd_colors[c.row][2], c.b);
+    for (int l = 2 * c.row + 1; l <= 2 * c.row + 2; l++) {
+        level = l;
+        set_level_background();
+        EXPECT_EQ(bkgd_r, c.r) << "level " << l;
+        EXPECT_EQ(bkgd_g, c.g) << "level " << l;
+        EXPECT_EQ(bkgd_b, c.b) << "level " << l;
+    }
+}
+
+TEST_P(Background, PaintsTheColourAndTheFulcrumShowsItAndEmptiesTheList) {
+    const background_case &c = GetParam();
+    fill_rgb(want, c.r, c.g, c.b);
+    // Fuse and box on the bottom edge, the box over the fuse, the axis piece on the box.
+    want_picture(IMG_FUSE, 160 - W(IMG_FUSE) / 2, HEIGHT - H(IMG_FUSE));
+    want_picture(IMG_TNT, 160 - W(IMG_TNT) / 2, HEIGHT - H(IMG_TNT));
+    want_picture(IMG_AXIS, 160 - W(IMG_AXIS) / 2, HEIGHT - H(IMG_TNT) - H(IMG_AXIS));
+
+    fill_rgb(screen, 255, 0, 255);
+    add_rect(rect(0, 0, 10, 10));
+    add_rect(rect(20, 0, 10, 10));
+    int flips = harness_flips;
+    set_background(c.r, c.g, c.b);
+    EXPECT_EQ(num_rects, 0);
+    EXPECT_EQ(harness_flips, flips + 1);
+    EXPECT_TRUE(same_pixels(want, screen, "background-row-" + std::to_string(c.row)));
+
+    // erase paints in the colour just set.
+    fill_rgb(screen, 255, 0, 255);
+    fill_rgb(want, 255, 0, 255);
+    fill_rect_rgb(want, rect(30, 40, 50, 60), c.r, c.g, c.b);
+    erase(rect(30, 40, 50, 60));
+    EXPECT_TRUE(same_pixels(want, screen, "background-erase-row-" + std::to_string(c.row)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Background,
+    ::testing::Values(background_case{0, 0, 0, 0}, background_case{1, 0, 64, 64},
+                      background_case{2, 0, 64, 128}, background_case{3, 89, 67, 67},
+                      background_case{4, 90, 100, 90}, background_case{5, 142, 11, 11},
+                      background_case{6, 85, 84, 6}, background_case{7, 34, 33, 134},
+                      background_case{8, 84, 84, 21}, background_case{9, 126, 22, 27}));
+
+// --- draw_board ---------------------------------------------------------------------------
+
+struct board_case {
+    int panel_w; // 0: the real panel picture
+    int teeter;
+};
+
+std::ostream &operator<<(std::ostream &os, const board_case &c) {
+    return os << "panel " << c.panel_w << ", teeter " << c.teeter;
+}
+
+class Board : public DrawTest, public ::testing::WithParamInterface<board_case> {};
+
+TEST_P(Board, TilesFromColumnZeroFollowTheTiltInBothPasses) {
+    const board_case &c = GetParam();
+    std::unique_ptr<picture_swap> panel;
+    if (c.panel_w)
+        panel.reset(new picture_swap(IMG_PANEL, pattern_picture(c.panel_w, 8)));
+    teeter = c.teeter;
+    int w = W(IMG_PANEL), h = H(IMG_PANEL);
+    int tiles = (WIDTH + w - 1) / w;
+    std::string name = "board-" + std::to_string(c.panel_w) + "-" + std::to_string(c.teeter);
+
+    start_painting();
+    std::vector<SDL_Rect> want_rects;
+    for (int k = 0; k < tiles; k++) {
+        want_picture(IMG_PANEL, k * w, board_y(k * w));
+        append(want_rects, on_screen(k * w, board_y(k * w), w, h));
+    }
+    draw_board(1);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, name + "-draw"));
+
+    start_erasing();
+    for (int k = 0; k < tiles; k++)
+        want_erased(k * w, board_y(k * w), w, h);
+    draw_board(0);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, name + "-erase"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Board,
+                         ::testing::Values(board_case{0, 0}, board_case{0, 150},
+                                           board_case{0, -150}, board_case{0, 1500},
+                                           board_case{0, -1500}, board_case{0, 20000},
+                                           board_case{0, -20000},
+                                           // The last tile reaches past the right edge.
+                                           board_case{7, 300}, board_case{2, -500},
+                                           board_case{33, 0}));
+
+// --- draw_monsters ------------------------------------------------------------------------
+
+TEST_F(DrawTest, WeightsHangFallAndLandInIndexOrderAndDestroyedOnesAreLeftAlone) {
+    teeter = 400;
+    struct {
+        int i;
+        Uint8 alive, falling, landed;
+        int x, y;
+    } set[] = {
+        {0, 1, 0, 0, 54, H(IMG_LETTERS)}, // hanging
+        {1, 1, 1, 0, 78, 100},            // falling
+        {2, 0, 1, 0, 102, 60},            // shot
+        {3, 1, 0, 1, 126, 5},             // landed: drawn on the board, y ignored
+        {4, 1, 0, 1, 300, 999},           // landed, over the right edge
+        {5, 1, 1, 0, 150, 230},           // over the bottom edge
+        {6, 1, 1, 0, 160, 60},            // 7 overlaps 6 and is drawn over it
+        {7, 1, 1, 0, 170, 66},            //
+        {8, 1, 1, 0, -10, 80},            // over the left edge
+        {9, 0, 0, 1, 200, 30},            // destroyed after landing
+        {17, 1, 1, 0, 20, -500},          // wholly above the screen
+    };
+    for (const auto &s : set)
+        monsters[s.i] = monster_type{s.alive, s.falling, s.x, s.y, s.landed};
+
+    int w = W(IMG_BADDIE1), h = H(IMG_BADDIE1);
+    std::vector<SDL_Rect> want_rects;
+    start_painting();
+    for (const auto &s : set) {
+        if (!s.alive)
+            continue;
+        int top = s.landed ? board_y(s.x) : s.y;
+        want_picture(IMG_BADDIE1, s.x, top);
+        append(want_rects, on_screen(s.x, top, w, h));
+    }
+    draw_monsters(1);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, "monsters-draw"));
+
+    start_erasing();
+    for (const auto &s : set) {
+        if (s.alive)
+            want_erased(s.x, s.landed ? board_y(s.x) : s.y, w, h);
+    }
+    draw_monsters(0);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, "monsters-erase"));
+}
+
+// --- draw_explosions ----------------------------------------------------------------------
+
+class Explosions : public DrawTest {
+  protected:
+    struct slot {
+        int i;
+        int life, kind, x, y;
+    };
+    // Chips and sparks, some over an edge, some off the screen, and free slots that still hold
+    // coordinates. Chip 8 lies over spark 2 and must be painted after it.
+    std::vector<slot> layout = {
+        {0, 20, EXPLOSION_MONSTER, 30, 40},   {1, 0, EXPLOSION_CANNON, 50, 50},
+        {2, 90, EXPLOSION_CANNON, 60, 40},    {3, 5, EXPLOSION_MONSTER, -1, 100},
+        {4, 90, EXPLOSION_CANNON, 318, 239},  {5, 5, EXPLOSION_MONSTER, 400, 10},
+        {6, 90, EXPLOSION_CANNON, -5, -5},    {7, 1, EXPLOSION_MONSTER, 100, 100},
+        {8, 9, EXPLOSION_MONSTER, 61, 41},    {10, 0, EXPLOSION_MONSTER, 120, 120},
+        {63, 90, EXPLOSION_CANNON, 200, 150},
+    };
+    const std::vector<SDL_Rect> layout_rects = {
+        rect(30, 40, 2, 2),   rect(60, 40, 3, 3), rect(0, 100, 1, 2),   rect(318, 239, 2, 1),
+        rect(100, 100, 2, 2), rect(61, 41, 2, 2), rect(200, 150, 3, 3),
+    };
+    const int chips = 5, sparks = 4;
+
+    void place(const std::vector<slot> &slots) {
+        for (const slot &s : slots)
+            explosion[s.i] = explosion_type{s.life, s.kind, s.x, s.y, 3, -2};
+    }
+};
+
+TEST_F(Explosions, DrawPassPaintsChipsOfTheWeightAndSparksFromRand) {
+    // A weight picture with no two pixels alike shows which piece each chip took.
+    picture_swap baddie(IMG_BADDIE1, pattern_picture(24, 20));
+    place(layout);
+    player_exploding = 77;
+    const unsigned seed = 4242;
+
+    start_painting();
+    srand(seed);
+    for (const slot &s : layout) {
+        if (s.life == 0)
+            continue;
+        if (s.kind == EXPLOSION_CANNON) {
+            int r = rand() % player_exploding;
+            int g = 64 + rand() % player_exploding;
+            int b = 128 + rand() % player_exploding;
+            fill_rect_rgb(want, rect(s.x, s.y, 3, 3), (Uint8)r, (Uint8)g, (Uint8)b);
+        } else {
+            int sx = rand() % (W(IMG_BADDIE1) - 1);
+            int sy = rand() % (H(IMG_BADDIE1) - 1);
+            SDL_Rect piece = rect(sx, sy, 2, 2);
+            blit_at(want, images[IMG_BADDIE1], s.x, s.y, &piece);
+        }
+    }
+
+    srand(seed);
+    draw_explosions(1);
+    int next = rand();
+    EXPECT_TRUE(next_rand_after(seed, 2 * chips + 3 * sparks, next));
+    EXPECT_EQ(recorded(), layout_rects);
+    EXPECT_TRUE(same_pixels(want, screen, "explosions-draw"));
+    EXPECT_EQ(player_exploding, 77);
+}
+
+TEST_F(Explosions, ErasePassErasesEverySquareAndStillTakesTwoNumbersPerChip) {
+    place(layout);
+    player_exploding = 77;
+    const unsigned seed = 99;
+    start_erasing();
+    for (const slot &s : layout) {
+        if (s.life != 0)
+            want_erased(s.x, s.y, s.kind == EXPLOSION_CANNON ? 3 : 2,
+                        s.kind == EXPLOSION_CANNON ? 3 : 2);
+    }
+    srand(seed);
+    draw_explosions(0);
+    int next = rand();
+    EXPECT_TRUE(next_rand_after(seed, 2 * chips, next));
+    EXPECT_EQ(recorded(), layout_rects);
+    EXPECT_TRUE(same_pixels(want, screen, "explosions-erase"));
+}
+
+TEST_F(Explosions, FreeSlotsTakeNothingAndPaintNothing) {
+    place({{0, 0, EXPLOSION_CANNON, 10, 10}, {1, 0, EXPLOSION_MONSTER, 20, 20}});
+    player_exploding = 50;
+    for (Uint8 visible : {0, 1}) {
+        start_erasing();
+        srand(7);
+        draw_explosions(visible);
+        int next = rand();
+        EXPECT_TRUE(next_rand_after(7, 0, next)) << "visible " << (int)visible;
+        EXPECT_EQ(num_rects, 0);
+        EXPECT_TRUE(same_pixels(want, screen, "explosions-free-" + std::to_string(visible)));
+    }
+}
+
+// In the cannon's last frame every spark has the same colour; with no frames left at all
+// (which play never lets happen while sparks live) the drawer must not divide by zero.
+class SparkColour : public Explosions, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SparkColour, IsTheEndColourWhenOneFrameOrNoneIsLeft) {
+    player_exploding = GetParam();
+    place({{3, 10, EXPLOSION_CANNON, 40, 40},
+           {4, 10, EXPLOSION_CANNON, 100, 20},
+           {9, 10, EXPLOSION_CANNON, 317, 120}});
+    start_painting();
+    fill_rect_rgb(want, rect(40, 40, 3, 3), 0, 64, 128);
+    fill_rect_rgb(want, rect(100, 20, 3, 3), 0, 64, 128);
+    fill_rect_rgb(want, rect(317, 120, 3, 3), 0, 64, 128);
+    draw_explosions(1);
+    EXPECT_TRUE(same_pixels(want, screen, "sparks-" + std::to_string(GetParam())));
+    SDL_Color c = pixel_rgb(screen, 41, 41);
+    SDL_Color end = screen_rgb(0, 64, 128);
+    EXPECT_EQ(c.r, end.r);
+    EXPECT_EQ(c.g, end.g);
+    EXPECT_EQ(c.b, end.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesLeft, SparkColour, ::testing::Values(1, 0));
+
+// --- draw_cannon --------------------------------------------------------------------------
+
+struct wheel_case {
+    int cannon_x;
+    int frame;
+    int left, right; // pictures of the two wheels
+};
+
+std::ostream &operator<<(std::ostream &os, const wheel_case &c) {
+    return os << "cannon_x " << c.cannon_x;
+}
+
+class Cannon : public DrawTest, public ::testing::WithParamInterface<wheel_case> {};
+
+TEST_P(Cannon, WheelsTurnWithTheCannonsColumnInBothPasses) {
+    const wheel_case &c = GetParam();
+    // Wheels that tell apart at a glance; the second one wider and taller, because the
+    // rectangles take the first wheel's width and the second one's height.
+    picture_swap w1(IMG_WHEEL1, solid_picture(10, 10, 255, 0, 0));
+    picture_swap w2(IMG_WHEEL2, solid_picture(12, 13, 0, 255, 0));
+    picture_swap w3(IMG_WHEEL3, solid_picture(10, 10, 0, 0, 255));
+    cannon_x = c.cannon_x;
+    teeter = 250;
+
+    int cx = c.cannon_x + 160 - W(IMG_CANNON) / 2;
+    int body_y = board_y(cx) - H(IMG_WHEEL1) - H(IMG_CANNON) / 2;
+    int lx = cx - W(IMG_WHEEL1), rx = cx + W(IMG_CANNON);
+    int ly = board_y(lx) - H(IMG_WHEEL1), ry = board_y(rx) - H(IMG_WHEEL1);
+    std::string name = "cannon-" + std::to_string(c.cannon_x);
+
+    start_painting();
+    wheel_frame = 99;
+    want_picture(IMG_CANNON, cx, body_y);
+    want_picture(c.left, lx, ly);
+    want_picture(c.right, rx, ry);
+    std::vector<SDL_Rect> want_rects;
+    append(want_rects, on_screen(cx, body_y, W(IMG_CANNON), H(IMG_CANNON)));
+    append(want_rects, on_screen(lx, ly, W(c.left), H(c.left)));
+    append(want_rects, on_screen(rx, ry, W(c.right), H(c.right)));
+    draw_cannon(1);
+    EXPECT_EQ(wheel_frame, c.frame);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, name + "-draw"));
+
+    start_erasing();
+    wheel_frame = 99;
+    want_erased(cx, body_y, W(IMG_CANNON), H(IMG_CANNON));
+    want_erased(lx, ly, W(IMG_WHEEL1), H(IMG_WHEEL2));
+    want_erased(rx, ry, W(IMG_WHEEL1), H(IMG_WHEEL2));
+    want_rects.clear();
+    append(want_rects, on_screen(cx, body_y, W(IMG_CANNON), H(IMG_CANNON)));
+    append(want_rects, on_screen(lx, ly, W(IMG_WHEEL1), H(IMG_WHEEL2)));
+    append(want_rects, on_screen(rx, ry, W(IMG_WHEEL1), H(IMG_WHEEL2)));
+    draw_cannon(0);
+    EXPECT_EQ(wheel_frame, c.frame);
+    EXPECT_EQ(recorded(), want_rects);
+    EXPECT_TRUE(same_pixels(want, screen, name + "-erase"));
+}
+
+const int W1 = IMG_WHEEL1, W2 = IMG_WHEEL2, W3 = IMG_WHEEL3;
+
+INSTANTIATE_TEST_SUITE_P(Columns, Cannon,
+                         ::testing::Values(wheel_case{0, 1, W2, W3}, wheel_case{4, 2, W3, W1},
+                                           wheel_case{-4, 0, W1, W2}, wheel_case{3, 1, W2, W3},
+                                           wheel_case{7, 2, W3, W1}, wheel_case{8, 0, W1, W2},
+                                           wheel_case{-1, 0, W1, W2}, wheel_case{-5, 2, W3, W1},
+                                           wheel_case{-9, 1, W2, W3}, wheel_case{100, 2, W3, W1},
+                                           wheel_case{-143, 1, W2, W3},
+                                           wheel_case{143, 0, W1, W2}));
+
+TEST_F(DrawTest, CannonWithItsOwnPicturesOffCentreOnATiltedBoard) {
+    cannon_x = -60;
+    teeter = -700;
+    int cx = cannon_x + 160 - W(IMG_CANNON) / 2;
+    int lx = cx - W(IMG_WHEEL1), rx = cx + W(IMG_CANNON);
+    start_painting();
+    // (100 / 4) % 3 = 1: the second wheel picture on the left, the third on the right.
+    want_picture(IMG_CANNON, cx, board_y(cx) - H(IMG_WHEEL1) - H(IMG_CANNON) / 2);
+    want_picture(IMG_WHEEL2, lx, board_y(lx) - H(IMG_WHEEL1));
+    want_picture(IMG_WHEEL3, rx, board_y(rx) - H(IMG_WHEEL1));
+    draw_cannon(1);
+    EXPECT_EQ(num_rects, 3);
+    EXPECT_TRUE(same_pixels(want, screen, "cannon-real-pictures"));
+}
+
+// --- draw_plunger_left / draw_plunger_right -----------------------------------------------
+
+struct plunger_case {
+    const char *what;
+    int side;      // which end the board sinks at: -1 left, 1 right, 0 level
+    int push;      // rows the board's underside comes down past the resting plunger's top
+    int plunger_w; // 0: the real plunger picture
+};
+
+std::ostream &operator<<(std::ostream &os, const plunger_case &c) {
+    return os << c.what;
+}
+
+class Plungers : public DrawTest, public ::testing::WithParamInterface<plunger_case> {};
+
+TEST_P(Plungers, RestOnTheDetonatorsUntilTheBoardPushesThemDown) {
+    const plunger_case &c = GetParam();
+    std::unique_ptr<picture_swap> plunger;
+    if (c.plunger_w)
+        plunger.reset(new picture_swap(IMG_PLUNGER, pattern_picture(c.plunger_w, 22)));
+
+    int dw = W(IMG_DETONATOR), dh = H(IMG_DETONATOR), pw = W(IMG_PLUNGER), ph = H(IMG_PLUNGER);
+    int px[2] = {dw / 2 - pw / 2, WIDTH - dw / 2 - pw / 2};
+    int dx[2] = {0, WIDTH - dw};
+    int resting = HEIGHT - dh - ph;
+    // Tip the board step by step until its underside is `push` rows into the plunger.
+    if (c.side != 0) {
+        int sinking = c.side < 0 ? px[0] : px[1];
+        while (board_y(sinking) + H(IMG_PANEL) < resting + c.push)
+            teeter += c.side;
+    }
+    int py[2];
+    for (int k = 0; k < 2; k++) {
+        int underside = board_y(px[k]) + H(IMG_PANEL);
+        py[k] = underside > resting ? underside : resting;
+    }
+    if (c.side == 0) {
+        ASSERT_EQ(py[0], resting);
+        ASSERT_EQ(py[1], resting);
+    } else {
+        int k = c.side < 0 ? 0 : 1;
+        ASSERT_GE(py[k], resting + c.push) << "the case pushes the plunger down";
+        ASSERT_EQ(py[1 - k], resting) << "the other plunger rests";
+    }
+    void (*draw[2])(Uint8) = {draw_plunger_left, draw_plunger_right};
+    std::string name = std::string("plungers-") + c.what;
+
+    start_painting();
+    for (int k = 0; k < 2; k++) {
+        num_rects = 0;
+        want_picture(IMG_PLUNGER, px[k], py[k]);
+        want_picture(IMG_DETONATOR, dx[k], HEIGHT - dh);
+        std::vector<SDL_Rect> want_rects = on_screen(px[k], py[k], pw, ph);
+        append(want_rects, on_screen(dx[k], HEIGHT - dh, dw, dh));
+        draw[k](1);
+        EXPECT_EQ(recorded(), want_rects) << "side " << k;
+    }
+    EXPECT_TRUE(same_pixels(want, screen, name + "-draw"));
+
+    // The erase pass leaves the detonators alone.
+    start_erasing();
+    for (int k = 0; k < 2; k++) {
+        num_rects = 0;
+        want_erased(px[k], py[k], pw, ph);
+        draw[k](0);
+        EXPECT_EQ(recorded(), on_screen(px[k], py[k], pw, ph)) << "side " << k;
+    }
+    EXPECT_TRUE(same_pixels(want, screen, name + "-erase"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Plungers,
+    ::testing::Values(plunger_case{"level", 0, 0, 0}, plunger_case{"right-down", 1, 6, 0},
+                      plunger_case{"left-down", -1, 6, 0},
+                      // Far enough that the plunger reaches past the bottom edge.
+                      plunger_case{"right-far-down", 1, 30, 0},
+                      plunger_case{"left-far-down", -1, 30, 0},
+                      // An odd width: the plunger's half and the detonator's are taken apart.
+                      plunger_case{"odd-width", 1, 4, 15}));
+
+// --- draw_score ---------------------------------------------------------------------------
+
+struct score_case {
+    int score, level;
+    const char *text;
+};
+
+std::ostream &operator<<(std::ostream &os, const score_case &c) {
+    return os << c.text;
+}
+
+class Score : public DrawTest, public ::testing::WithParamInterface<score_case> {};
+
+// The glyphs of a line as the strips hold them, put down here without draw_text.
+void want_text(SDL_Surface *dst, int x, int y, const char *str, Uint8 yellow) {
+    int gw = W(IMG_LETTERS) / 26;
+    for (int i = 0; str[i]; i++, x += gw) {
+        char c = str[i];
+        if (c >= 'A' && c <= 'Z') {
+            SDL_Rect src = rect(gw * (c - 'A'), 0, gw, H(IMG_LETTERS));
+            blit_at(dst, images[yellow ? IMG_LETTERS_YELLOW : IMG_LETTERS], x, y, &src);
+        } else if (c >= '0' && c <= '9') {
+            SDL_Rect src = rect(gw * (c - '0'), 0, gw, H(IMG_NUMBERS));
+            blit_at(dst, images[yellow ? IMG_NUMBERS_YELLOW : IMG_NUMBERS], x, y, &src);
+        }
+    }
+}
+
+TEST_P(Score, LineWithItsYellowShadowAndTheBoxAroundIt) {
+    const score_case &c = GetParam();
+    score = c.score;
+    level = c.level;
+    SDL_Rect box = rect(0, 0, W(IMG_LETTERS) / 26 * (int)strlen(c.text) + 2, H(IMG_LETTERS) + 2);
+
+    start_painting();
+    want_text(want, 1, 1, c.text, 1);
+    want_text(want, 0, 0, c.text, 0);
+    draw_score(1);
+    EXPECT_EQ(recorded(), std::vector<SDL_Rect>{box});
+    EXPECT_TRUE(same_pixels(want, screen, "score-" + std::to_string(c.score) + "-draw"));
+
+    start_erasing();
+    want_erased(box.x, box.y, box.w, box.h);
+    draw_score(0);
+    EXPECT_EQ(recorded(), std::vector<SDL_Rect>{box});
+    EXPECT_TRUE(same_pixels(want, screen, "score-" + std::to_string(c.score) + "-erase"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Score,
+                         ::testing::Values(score_case{0, 1, "SCORE 00000  LEVEL  1"},
+                                           score_case{420, 3, "SCORE 00420  LEVEL  3"},
+                                           score_case{7, 10, "SCORE 00007  LEVEL 10"},
+                                           score_case{99999, 20, "SCORE 99999  LEVEL 20"},
+                                           score_case{123456, 20, "SCORE 123456  LEVEL 20"}));
+
+// --- rand() outside the particles ---------------------------------------------------------
+
+struct drawer_case {
+    const char *name;
+    void (*draw)(Uint8);
+};
+
+std::ostream &operator<<(std::ostream &os, const drawer_case &c) {
+    return os << c.name;
+}
+
+class NoRand : public DrawTest, public ::testing::WithParamInterface<drawer_case> {};
+
+TEST_P(NoRand, OnlyTheParticlesTakeRandomNumbers) {
+    teeter = 900;
+    cannon_x = 37;
+    score = 31337;
+    level = 12;
+    reset_monsters(1);
+    monsters[4].landed = 1;
+    monsters[5].falling = 1;
+    monsters[5].y = 90;
+    start_painting();
+    for (Uint8 visible : {0, 1}) {
+        srand(1234);
+        GetParam().draw(visible);
+        int next = rand();
+        EXPECT_TRUE(next_rand_after(1234, 0, next)) << "visible " << (int)visible;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawers, NoRand,
+                         ::testing::Values(drawer_case{"board", draw_board},
+                                           drawer_case{"monsters", draw_monsters},
+                                           drawer_case{"cannon", draw_cannon},
+                                           drawer_case{"plunger_left", draw_plunger_left},
+                                           drawer_case{"plunger_right", draw_plunger_right},
+                                           drawer_case{"score", draw_score}));
+
+} // namespace
