@@ -14,3 +14,17 @@ ff_add_test(render_frame PROFILES handheld ezx SOURCES ${render_dir}/frame_test.
 ff_add_test(render_fresh PROFILES handheld SOURCES ${render_dir}/fresh_test.cpp
   LIBS render_support)
 
+# The snapshot tool: a composed scene as a PNG, for looking at the pictures in play.
+find_package(ZLIB)
+if(ZLIB_FOUND)
+  add_executable(snapshot ${PROJECT_SOURCE_DIR}/tools/snapshot/snapshot.cpp)
+  target_link_libraries(snapshot PRIVATE profile_handheld fulcrum ZLIB::ZLIB)
+  target_compile_definitions(snapshot PRIVATE SNAPSHOT_DATA_DIR="${PROJECT_SOURCE_DIR}")
+  foreach(scene playfield wreck title instructions halloffame)
+    add_test(NAME render.snapshot_${scene}
+      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:snapshot> -DSCENE=${scene}
+              -DOUT=${CMAKE_CURRENT_BINARY_DIR}/snapshot-${scene}.png
+              -P ${render_dir}/check_snapshot.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+endif()
