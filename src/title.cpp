@@ -6,14 +6,17 @@
 const char *const praise_words[NUM_HIGH_SCORES] = {"INCREDIBLE", "FABULOUS", "GREAT", "SUPER",
                                                    "GOOD"};
 
-static const char *const credits[7] = {
-    "FULCRUM FRENZY",
-    "A BALANCING ARCADE GAME",
-    "PROGRAMMED BY",
+// Capitals, digits and spaces only, at most 40 cells each: the font has nothing else.
+// Not static: the page tests read them.
+extern const char *const credit_lines[7];
+const char *const credit_lines[7] = {
+    "A SEESAW BALANCING ARCADE GAME",
+    "FOR HANDHELD LINUX DEVICES",
+    "CODE WRITTEN BY",
     "THE FULCRUM FRENZY TEAM",
     "PICTURES DRAWN BY THE SAME TEAM",
     "COPYRIGHT 2026",
-    "FREE SOFTWARE UNDER THE MIT LICENCE",
+    "FREE SOFTWARE UNDER THE MIT LICENSE",
 };
 
 static void fill_screen(Uint8 r, Uint8 g, Uint8 b) {
@@ -36,7 +39,7 @@ void draw_title_page(void) {
     r.y = 0;
     SDL_BlitSurface(images[IMG_TITLE], NULL, screen, &r);
     for (int i = 0; i < 7; i++)
-        draw_text(-1, screen->h - rows[i] * lh, credits[i], 0);
+        draw_text(-1, screen->h - rows[i] * lh, credit_lines[i], 0);
     SDL_Flip(screen);
 }
 
