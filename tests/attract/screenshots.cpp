@@ -1,0 +1,148 @@
+// Saves the README's screenshots as BMP files: the three attract pages, a game in play with
+// debris flying and the tip-over countdown. The game runs headless on the harness's clock,
+// steered frame by frame by a small autopilot.
+//
+//   attract_screenshots OUTPUT_FOLDER
+#include "harness.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string out;
+bool saved_countdown;
+
+void save(const char *name) {
+    std::string path = out + "/" + name + ".bmp";
+    if (SDL_SaveBMP(screen, path.c_str()) != 0) {
+        fprintf(stderr, "could not write %s\n", path.c_str());
+        exit(1);
+    }
+    printf("%s\n", path.c_str());
+}
+
+// The falling weight nearest the board, or null. Every third weight is let through, so that
+// some land and tilt the board.
+const monster_type *lowest_falling(void) {
+    const monster_type *lowest = NULL;
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        const monster_type &m = monsters[i];
+        if (i % 3 != 0 && m.alive == 1 && m.falling && !m.landed &&
+            (lowest == NULL || m.y > lowest->y))
+            lowest = &m;
+    }
+    return lowest;
+}
+
+int landed_weights(void) {
+    int n = 0;
+    for (const monster_type &m : monsters)
+        n += m.alive == 1 && m.landed;
+    return n;
+}
+
+int live_particles(void) {
+    int n = 0;
+    for (const explosion_type &e : explosion)
+        n += e.life != 0;
+    return n;
+}
+
+} // namespace
+
+// The countdown is drawn inside the tip-over sequence, where no drain comes between the
+// drawing and the flip; its first digit is caught as it is drawn.
+extern "C" {
+void __real__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow);
+
+void __wrap__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow) {
+    __real__Z9draw_textiiPKch(x, y, str, yellow);
+    if (!saved_countdown && strcmp(str, " 3 ") == 0) {
+        save("countdown");
+        saved_countdown = true;
+    }
+}
+}
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    out = argv[1];
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The default hall of fame: a HOME without a high-score file.
+    char home[] = "/tmp/fulcrum-screenshots-XXXXXX";
+    if (mkdtemp(home) == NULL) {
+        perror("mkdtemp");
+        return 1;
+    }
+    setenv("HOME", home, 1);
+    harness_reset();
+    if (!setup())
+        return 1;
+
+    draw_title_page();
+    save("title");
+    draw_instructions_page();
+    save("instructions");
+    draw_hall_of_fame_page();
+    save("hall-of-fame");
+
+    // Play: steer under the lowest falling weight with the mouse and fire; after a few hits,
+    // save a frame with the debris of the last one spread out.
+    loop_state s;
+    start_game(&s);
+    int target = -1000, since_hit = -1, frames = 0;
+    bool playing_saved = false;
+    while (!playing_saved && frames++ < 20000) {
+        std::vector<SDL_Event> batch;
+        const monster_type *m = lowest_falling();
+        if (m != NULL) {
+            int t = m->x + img_w(IMG_BADDIE1) / 2 - 160;
+            if (t != target) {
+                batch.push_back(mouse_motion(t + 160, 120));
+                target = t;
+            } else if (cannon_x == t && !s.shot_active) {
+                batch.push_back(key_down(SDLK_RETURN));
+            }
+        }
+        harness_script(batch);
+        int before = score;
+        game_frame(&s);
+        if (score != before)
+            since_hit = 0;
+        else if (since_hit >= 0)
+            since_hit++;
+        // A tilted board, a ball in flight and the debris of a hit still close together.
+        if (score >= 4 && since_hit == 3 && landed_weights() >= 2 && s.shot_active &&
+            live_particles() >= 10 && player_exploding == 0) {
+            save("playing");
+            playing_saved = true;
+        }
+    }
+    if (!playing_saved) {
+        fprintf(stderr, "the autopilot never got its picture\n");
+        return 1;
+    }
+
+    // Hold the cannon at the left end until the board tips onto a detonator.
+    harness_script({key_down(SDLK_LEFT)});
+    for (frames = 0; !saved_countdown && frames < 20000; frames++) {
+        harness_idle(2); // the tip-over sequence drains twice
+        game_frame(&s);
+    }
+    if (!saved_countdown) {
+        fprintf(stderr, "the board never tipped over\n");
+        return 1;
+    }
+    finish();
+    std::string rm = std::string("rm -rf '") + home + "'";
+    return system(rm.c_str()) == 0 ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+# The attract cycle and the whole program end to end.
+set(ATTRACT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/attract)
+
+add_library(attract_support STATIC ${ATTRACT_DIR}/attract_support.cpp)
+target_link_libraries(attract_support PUBLIC harness GTest::gtest)
+target_compile_definitions(attract_support PRIVATE FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
+
+ff_add_test(attract_cycle PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/cycle_test.cpp
+            LIBS attract_support)
+ff_add_test(attract_pages PROFILES handheld SOURCES ${ATTRACT_DIR}/pages_test.cpp
+            LIBS attract_support)
+
+# The whole program as a process, on the harness's clock and a script of events.
+foreach(profile handheld ezx)
+  set(target attract_whole_run_${profile})
+  add_executable(${target} ${ATTRACT_DIR}/whole_run.cpp)
+  target_link_libraries(${target} PRIVATE profile_${profile} harness fulcrum)
+  if(profile STREQUAL "ezx")
+    target_link_libraries(${target} PRIVATE ezx_app)
+    target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=1)
+  else()
+    target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=0)
+  endif()
+  # The trace notes each call of the two loops and what it returned.
+  target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev")
+  add_test(NAME ${profile}.WholeProgram.HeadlessScriptedRun
+    COMMAND sh ${ATTRACT_DIR}/whole_run.sh $<TARGET_FILE:${target}>
+            ${ATTRACT_DIR}/fixtures/whole-run.script ${ATTRACT_DIR}/fixtures/default-table.rc
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endforeach()
+
+# The real program in a real X window. Skipped where Xvfb or xdotool is missing.
+if(TARGET fulcrumfrenzy-handheld)
+  add_executable(attract_xvfb ${ATTRACT_DIR}/xvfb_test.cpp)
+  target_link_libraries(attract_xvfb PRIVATE test_main GTest::gtest PkgConfig::SDL)
+  target_compile_definitions(attract_xvfb PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                  FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(attract_xvfb fulcrumfrenzy-handheld)
+  add_test(NAME handheld.WholeProgram.RealWindowUnderXvfb COMMAND attract_xvfb
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(handheld.WholeProgram.RealWindowUnderXvfb PROPERTIES
+    TIMEOUT 60 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endif()
+
+# The README's screenshots, renewed by tests/attract/make-screenshots.sh; not a test.
+add_executable(attract_screenshots ${ATTRACT_DIR}/screenshots.cpp)
+target_link_libraries(attract_screenshots PRIVATE profile_handheld harness fulcrum)
+target_link_options(attract_screenshots PRIVATE "LINKER:--wrap=_Z9draw_textiiPKch")

@@ -1,0 +1,363 @@
+// The whole program, headless: a build profile's real entry runs on the harness's fake clock,
+// fed one batch of events per drain from a script file, and writes what it saw to a trace.
+//
+//   whole_run SCRIPT TRACE
+//
+// Script lines (# starts a comment):
+//   idle N               N drains without events
+//   drain EVENT...       one drain with these events: down:KEY[+alt|+ralt|+shift|+ctrl],
+//                        up:KEY, motion:X,Y, click[:BUTTON], release[:BUTTON], quit
+//   hunt N               N drains in which the cannon is steered with the mouse under the
+//                        lowest falling weight and fires, until the score is above 0
+//   expect CHECK...      checks made as the next drain begins, before its events:
+//                        in=title|game, page=title|instructions|hall-of-fame, titles=N,
+//                        games=N, level=N, score=N, score>N, cannon=N, cannon<N, cannon>N,
+//                        shot (the last screen update holds the cannon ball above the cannon)
+//   end CHECK...         checks made after the entry has returned: returns=title:R,game:R,...
+// The trace gets one line per check and a last line "summary: N checks, F failed".
+// The exit status is the entry's own.
+#include "harness.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if FF_PROFILE_EZX
+int ezx_main(int argc, char **argv);
+#define ENTRY ezx_main
+#else
+int handheld_main(int argc, char **argv);
+#define ENTRY handheld_main
+#endif
+
+namespace {
+
+FILE *trace;
+int checks_made, checks_failed;
+
+// Which loop is running, and the calls so far with their results, from the wraps below.
+const char *running = "none";
+int title_calls, game_calls;
+std::string returns;
+
+struct check {
+    int line;
+    std::string text;
+};
+std::map<int, std::vector<check>> checks_at; // by drain
+std::vector<check> end_checks;
+std::map<int, bool> hunting; // by drain
+
+void fail_script(int line, const std::string &why) {
+    fprintf(stderr, "whole_run: script line %d: %s\n", line, why.c_str());
+    exit(3);
+}
+
+SDLKey key_named(const std::string &name, int line) {
+    static const std::map<std::string, SDLKey> keys = {
+        {"SPACE", SDLK_SPACE},         {"RETURN", SDLK_RETURN}, {"ESCAPE", SDLK_ESCAPE},
+        {"LEFT", SDLK_LEFT},           {"RIGHT", SDLK_RIGHT},   {"UP", SDLK_UP},
+        {"DOWN", SDLK_DOWN},           {"F4", SDLK_F4},         {"TAB", SDLK_TAB},
+        {"BACKSPACE", SDLK_BACKSPACE}, {"LCTRL", SDLK_LCTRL},   {"LALT", SDLK_LALT},
+        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS}};
+    auto k = keys.find(name);
+    if (k != keys.end())
+        return k->second;
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return (SDLKey)name[0];
+    fail_script(line, "unknown key " + name);
+    return SDLK_UNKNOWN;
+}
+
+SDL_Event event_named(const std::string &word, int line) {
+    std::string kind = word.substr(0, word.find(':'));
+    std::string arg = word.find(':') == std::string::npos ? "" : word.substr(word.find(':') + 1);
+    if (kind == "quit")
+        return quit_event();
+    if (kind == "click" || kind == "release") {
+        int button = arg.empty() ? SDL_BUTTON_LEFT : atoi(arg.c_str());
+        return kind == "click" ? mouse_button_down(button) : mouse_button_up(button);
+    }
+    if (kind == "motion") {
+        int x = 0, y = 0;
+        if (sscanf(arg.c_str(), "%d,%d", &x, &y) != 2)
+            fail_script(line, "motion needs X,Y");
+        return mouse_motion(x, y);
+    }
+    if (kind == "down" || kind == "up") {
+        int mod = KMOD_NONE;
+        std::string key = arg.substr(0, arg.find('+'));
+        if (arg.find('+') != std::string::npos) {
+            std::string m = arg.substr(arg.find('+') + 1);
+            mod = m == "alt"     ? KMOD_LALT
+                  : m == "ralt"  ? KMOD_RALT
+                  : m == "shift" ? KMOD_LSHIFT
+                  : m == "ctrl"  ? KMOD_LCTRL
+                                 : -1;
+            if (mod < 0)
+                fail_script(line, "unknown modifier " + m);
+        }
+        SDLKey k = key_named(key, line);
+        return kind == "down" ? key_down(k, mod) : key_up(k, mod);
+    }
+    fail_script(line, "unknown event " + word);
+    return quit_event();
+}
+
+// Queues the script's batches and notes its checks by drain.
+void read_script(const char *path) {
+    FILE *f = fopen(path, "r");
+    if (f == NULL) {
+        perror(path);
+        exit(3);
+    }
+    char buf[1024];
+    int line = 0, drain = 0;
+    std::vector<check> pending;
+    while (fgets(buf, sizeof buf, f) != NULL) {
+        line++;
+        std::string text = buf;
+        text = text.substr(0, text.find('#'));
+        std::istringstream words(text);
+        std::string command, word;
+        if (!(words >> command))
+            continue;
+        if (command == "expect" || command == "end") {
+            while (words >> word)
+                (command == "end" ? end_checks : pending).push_back({line, word});
+            continue;
+        }
+        int first = drain;
+        if (command == "idle" || command == "hunt") {
+            int n = 0;
+            if (!(words >> n) || n <= 0)
+                fail_script(line, command + " needs a count");
+            for (int i = 0; i < n; i++) {
+                harness_script({});
+                if (command == "hunt")
+                    hunting[drain] = true;
+                drain++;
+            }
+        } else if (command == "drain") {
+            std::vector<SDL_Event> batch;
+            while (words >> word)
+                batch.push_back(event_named(word, line));
+            harness_script(batch);
+            drain++;
+        } else {
+            fail_script(line, "unknown command " + command);
+        }
+        for (const check &c : pending)
+            checks_at[first].push_back(c);
+        pending.clear();
+    }
+    if (!pending.empty())
+        fail_script(line, "expect at the end of the script checks nothing");
+    fclose(f);
+}
+
+SDL_Surface *page_drawn_aside(int page) {
+    SDL_Surface *real = screen;
+    int flips = harness_flips;
+    screen = SDL_ConvertSurface(real, real->format, SDL_SWSURFACE);
+    if (page == 0)
+        draw_title_page();
+    else if (page == 1)
+        draw_instructions_page();
+    else
+        draw_hall_of_fame_page();
+    SDL_Surface *drawn = screen;
+    screen = real;
+    harness_flips = flips;
+    return drawn;
+}
+
+bool same_picture(SDL_Surface *a, SDL_Surface *b) {
+    size_t row = (size_t)a->w * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; y++)
+        if (memcmp((Uint8 *)a->pixels + y * a->pitch, (Uint8 *)b->pixels + y * b->pitch, row))
+            return false;
+    return true;
+}
+
+std::string page_shown(void) {
+    static const char *const names[] = {"title", "instructions", "hall-of-fame"};
+    for (int p = 0; p < 3; p++) {
+        SDL_Surface *ref = page_drawn_aside(p);
+        bool same = same_picture(ref, screen);
+        SDL_FreeSurface(ref);
+        if (same)
+            return names[p];
+    }
+    return "none";
+}
+
+// The cannon ball in the last update, above the cannon's wheels and within its width.
+bool ball_above_cannon(void) {
+    int cx = cannon_x + 160;
+    for (const SDL_Rect &r : harness_last_update) {
+        if (r.w != images[IMG_BULLET]->w || r.h != images[IMG_BULLET]->h)
+            continue;
+        int centre = r.x + r.w / 2;
+        if (abs(centre - cx) <= images[IMG_CANNON]->w / 2 &&
+            r.y + r.h <= board_y(cx) - images[IMG_WHEEL1]->h)
+            return true;
+    }
+    return false;
+}
+
+// One check: "" when it holds, else what was seen instead.
+std::string failure(const std::string &c) {
+    size_t op = c.find_first_of("=<>");
+    if (c == "shot")
+        return ball_above_cannon() ? "" : "no cannon ball above the cannon in the last update";
+    if (op == std::string::npos)
+        return "unknown check";
+    std::string name = c.substr(0, op), want = c.substr(op + 1);
+    char how = c[op];
+    std::string seen;
+    long value = 0;
+    bool number = true;
+    if (name == "in") {
+        seen = running;
+        number = false;
+    } else if (name == "page") {
+        seen = strcmp(running, "title") == 0 ? page_shown() : std::string("not in title");
+        number = false;
+    } else if (name == "returns") {
+        seen = returns;
+        number = false;
+    } else if (name == "titles") {
+        value = title_calls;
+    } else if (name == "games") {
+        value = game_calls;
+    } else if (name == "level") {
+        value = level;
+    } else if (name == "score") {
+        value = score;
+    } else if (name == "cannon") {
+        value = cannon_x;
+    } else {
+        return "unknown check";
+    }
+    if (number) {
+        long w = atol(want.c_str());
+        bool ok = how == '=' ? value == w : how == '<' ? value < w : value > w;
+        return ok ? "" : "saw " + std::to_string(value);
+    }
+    if (how != '=')
+        return "only = compares names";
+    return seen == want ? "" : "saw " + seen;
+}
+
+void run_checks(const std::vector<check> &list) {
+    for (const check &c : list) {
+        std::string why = failure(c.text);
+        checks_made++;
+        if (why.empty()) {
+            fprintf(trace, "ok line %d: %s\n", c.line, c.text.c_str());
+        } else {
+            checks_failed++;
+            fprintf(trace, "FAILED line %d: %s (%s)\n", c.line, c.text.c_str(), why.c_str());
+        }
+    }
+}
+
+int hunt_target = -1000;
+
+// Steers toward the falling weight nearest the board and fires once the cannon stands under it.
+void hunt(std::vector<SDL_Event> &events) {
+    if (strcmp(running, "game") != 0 || score > 0)
+        return;
+    const monster_type *lowest = NULL;
+    for (const monster_type &m : monsters)
+        if (m.alive == 1 && m.falling && !m.landed && (lowest == NULL || m.y > lowest->y))
+            lowest = &m;
+    if (lowest == NULL)
+        return;
+    int target = lowest->x + images[IMG_BADDIE1]->w / 2 - 160;
+    if (target != hunt_target) {
+        events.push_back(mouse_motion(target + 160, 120));
+        hunt_target = target;
+    } else if (cannon_x == target) {
+        events.push_back(key_down(SDLK_RETURN)); // dropped while a ball is in flight
+    }
+}
+
+void on_drain(int drain, std::vector<SDL_Event> &events) {
+    auto c = checks_at.find(drain);
+    if (c != checks_at.end())
+        run_checks(c->second);
+    if (hunting.count(drain))
+        hunt(events);
+}
+
+void note_return(const char *what, int result) {
+    if (!returns.empty())
+        returns += ",";
+    returns += std::string(what) + ":" + std::to_string(result);
+}
+
+} // namespace
+
+// The main body's calls of the two loops, seen through the linker's --wrap.
+extern "C" {
+int __real__Z5titlev(void);
+int __real__Z4gamev(void);
+
+int __wrap__Z5titlev(void) {
+    title_calls++;
+    running = "title";
+    int result = __real__Z5titlev();
+    running = "none";
+    note_return("title", result);
+    return result;
+}
+
+int __wrap__Z4gamev(void) {
+    game_calls++;
+    running = "game";
+    int result = __real__Z4gamev();
+    running = "none";
+    note_return("game", result);
+    return result;
+}
+}
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s SCRIPT TRACE\n", argv[0]);
+        return 3;
+    }
+    trace = fopen(argv[2], "w");
+    if (trace == NULL) {
+        perror(argv[2]);
+        return 3;
+    }
+    harness_reset();
+    read_script(argv[1]);
+    int scripted = (int)harness_pending();
+    harness_on_drain = on_drain;
+
+    char *entry_argv[] = {argv[0], NULL};
+    int status = ENTRY(1, entry_argv);
+
+    run_checks(end_checks);
+    // A script that ran out (or was cut short) leaves the run unexplained.
+    checks_made++;
+    if (harness_drains() != scripted || harness_forced_quits != 0) {
+        checks_failed++;
+        fprintf(trace, "FAILED drains: %d of %d scripted, %d forced quits\n", harness_drains(),
+                scripted, harness_forced_quits);
+    } else {
+        fprintf(trace, "ok drains: all %d scripted\n", scripted);
+    }
+    fprintf(trace, "summary: %d checks, %d failed\n", checks_made, checks_failed);
+    fclose(trace);
+    return status;
+}
