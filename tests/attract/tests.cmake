@@ -23,14 +23,17 @@ foreach(profile handheld ezx)
   endif()
   # The trace notes each call of the two loops and what it returned.
   target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev")
+  # The script starts the driver itself, so a cross build's emulator is handed to it.
   add_test(NAME ${profile}.WholeProgram.HeadlessScriptedRun
-    COMMAND sh ${ATTRACT_DIR}/whole_run.sh $<TARGET_FILE:${target}>
-            ${ATTRACT_DIR}/fixtures/whole-run.script ${ATTRACT_DIR}/fixtures/default-table.rc
+    COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/whole-run.script
+            ${ATTRACT_DIR}/fixtures/default-table.rc
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endforeach()
 
-# The real program in a real X window. Skipped where Xvfb or xdotool is missing.
-if(TARGET fulcrumfrenzy-handheld)
+# The real program in a real X window. Skipped where Xvfb or xdotool is missing; left out of
+# cross builds, whose program cannot be started from the test under the emulator.
+if(TARGET fulcrumfrenzy-handheld AND NOT CMAKE_CROSSCOMPILING)
   add_executable(attract_xvfb ${ATTRACT_DIR}/xvfb_test.cpp)
   target_link_libraries(attract_xvfb PRIVATE test_main GTest::gtest PkgConfig::SDL)
   target_compile_definitions(attract_xvfb PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Runs the whole program headless from a script of events, in a HOME of its own, and checks
 # what it leaves behind: its exit status, its trace of checks and the high-score file.
-#   whole_run.sh DRIVER SCRIPT EXPECTED_HIGH_SCORE_FILE
-driver=$1
-script=$2
-expected=$3
+#   whole_run.sh SCRIPT EXPECTED_HIGH_SCORE_FILE [EMULATOR...] DRIVER
+script=$1
+expected=$2
+shift 2
 home=$(mktemp -d /tmp/fulcrum-whole-run-XXXXXX) || exit 1
 trap 'rm -rf "$home"' EXIT
 
-HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$driver" "$script" "$home/trace"
+HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" "$script" "$home/trace"
 status=$?
 cat "$home/trace"
 failed=0
