@@ -28,6 +28,9 @@
 #   FF_SYSROOT_BASE    where sysroot-<arch>/ go (default: the repo root;
 #                      /sysroot*/ and /build*/ are ignored by git)
 #   FF_BUILD_BASE      where build-<arch>/ go (default: the repo root)
+#   FF_TARGET_FLAGS    extra compiler flags for the target (toolchain files);
+#                      a build folder configured with other flags is made anew
+#   FF_QEMU_CPU        CPU model for qemu (default 24Kf / arm926)
 #
 # Exit status: 0 when every stage of every selected architecture passed.
 set -uo pipefail
@@ -169,6 +172,15 @@ for arch in "${ARCHES[@]}"; do
     echo
     echo "build-all: ===== $arch: $PROGRAM ($PROFILE profile), sysroot $SYSROOT, build $BDIR"
     [ $FRESH = 1 ] && rm -rf "$BDIR"
+    FLAGS_OPT=()
+    if [ -n "${FF_TARGET_FLAGS+set}" ]; then
+        FLAGS_OPT=(-DFF_TARGET_FLAGS="$FF_TARGET_FLAGS")
+        old=$(sed -n 's/^FF_TARGET_FLAGS:STRING=//p' "$BDIR/CMakeCache.txt" 2>/dev/null)
+        if [ -f "$BDIR/CMakeCache.txt" ] && [ "$old" != "$FF_TARGET_FLAGS" ]; then
+            echo "    FF_TARGET_FLAGS changed ('$old' -> '$FF_TARGET_FLAGS'): new build folder"
+            rm -rf "$BDIR"
+        fi
+    fi
     mkdir -p "$BDIR"
 
     run_stage "$arch" sysroot "$BDIR/sysroot.log" "$HERE/make-sysroot.sh" "$arch" "$SYSROOT" || continue
@@ -187,7 +199,7 @@ for arch in "${ARCHES[@]}"; do
     run_stage "$arch" configure "$BDIR/configure.log" \
         cmake -S "$REPO" -B "$BDIR" \
             -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/toolchains/$TRIPLET.cmake" \
-            -DFF_SYSROOT="$SYSROOT" "${PROFILE_OPTS[@]}" "$TEST_OPT" || continue
+            -DFF_SYSROOT="$SYSROOT" "${PROFILE_OPTS[@]}" "$TEST_OPT" ${FLAGS_OPT[@]+"${FLAGS_OPT[@]}"} || continue
 
     run_stage "$arch" build "$BDIR/build.log" cmake --build "$BDIR" -j"$JOBS" || continue
 
