@@ -6,12 +6,21 @@
 #
 #   mipsel (handheld): g++-mipsel-linux-gnu   (mips32r2, hard-float, little-endian)
 #   armel  (phone):    g++-arm-linux-gnueabi  (armv5te, soft-float, EABI5)
-#   both:              qemu-user (qemu-mipsel, qemu-arm), file, pkg-config, cmake
+#   both:              qemu-user (qemu-mipsel, qemu-arm)
 #
+# cmake, pkg-config and file, which the native build needs too, are only
+# checked for (tools/install-deps.sh installs the native build's packages).
 # Idempotent: packages already present are not touched.
 set -eu
 
-PKGS="g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file pkg-config cmake"
+PKGS="g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user"
+
+for tool in cmake pkg-config file apt-get dpkg-deb; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "install-host-tools: '$tool' is missing (tools/install-deps.sh installs cmake and pkg-config)" >&2
+        exit 1
+    fi
+done
 
 missing=""
 for p in $PKGS; do
