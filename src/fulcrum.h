@@ -147,6 +147,7 @@ void draw_score(Uint8 visible);
 
 // Attract cycle
 extern const char *const praise_words[NUM_HIGH_SCORES];
+extern const char *const credit_lines[7]; // the title page's credits
 
 int title(void);
 void draw_title_page(void);

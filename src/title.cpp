@@ -7,8 +7,6 @@ const char *const praise_words[NUM_HIGH_SCORES] = {"INCREDIBLE", "FABULOUS", "GR
                                                    "GOOD"};
 
 // Capitals, digits and spaces only, at most 40 cells each: the font has nothing else.
-// Not static: the page tests read them.
-extern const char *const credit_lines[7];
 const char *const credit_lines[7] = {
     "A SEESAW BALANCING ARCADE GAME",
     "FOR HANDHELD LINUX DEVICES",

@@ -11,9 +11,6 @@
 
 enum { PAGE_TITLE, PAGE_INSTRUCTIONS, PAGE_HALL_OF_FAME, NUM_PAGES };
 
-// The credit lines of the title page (title.cpp).
-extern const char *const credit_lines[7];
-
 // Letter cell of the loaded (or swapped-in) white letter strip.
 int cell_w(void);
 int cell_h(void);
