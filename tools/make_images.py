@@ -7,9 +7,13 @@ Source format, one directive per line; lines starting with ';' are comments:
   include FILE            read the palettes of FILE (next to this one) here
   image FILE W H [PAL]    a picture; its H rows of W characters follow, up to a blank line
   glyph LABEL             one glyph of a font strip; its rows follow, up to a blank line
-  strip FILE CW CH PAL [outline C]
+  strip FILE CW CH PAL [outline C [STYLE]]
                           lays this file's glyphs side by side in CW x CH cells, each one
-                          at (1,1) inside its cell, ringed by colour C if given
+                          at (1,1) inside its cell, edged by colour C if given; STYLE says
+                          which empty neighbours of a stroke pixel take the edge:
+                            ring     all eight (the default)
+                            topleft  only the left, upper and upper-left ones, so a copy
+                                     drawn one pixel down and right shows past the strokes
 Every picture is 8-bit RGBA; ragged rows, wrong sizes and unknown characters are errors.
 Default mode writes the PNGs; --check compares them with what the sources give.
 """
@@ -20,6 +24,11 @@ import zlib
 from pathlib import Path
 
 CLEAR = b"\0\0\0\0"
+# outline styles of a font strip: the offsets from a stroke pixel that take the edge colour
+EDGE_STYLES = {
+    "ring": [(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy],
+    "topleft": [(-1, 0), (0, -1), (-1, -1)],
+}
 
 
 class ArtError(Exception):
@@ -64,7 +73,7 @@ def read_source(path, palettes, glyphs, jobs):
                 glyphs.append((words[1], rows, where))
             else:
                 jobs.append(("image", words[1:], rows, where))
-        elif words[0] == "strip" and len(words) in (5, 7):
+        elif words[0] == "strip" and len(words) in (5, 7, 8):
             jobs.append(("strip", words[1:], None, where))
         else:
             raise ArtError(f"{where}: cannot read {line!r}")
@@ -83,11 +92,17 @@ def paint(rows, palette, where):
 
 def make_strip(args, glyphs, palettes, where):
     name, cw, ch, pal = args[0], int(args[1]), int(args[2]), palettes.get(args[3])
-    ring = None
-    if len(args) == 6:
+    ring, style = None, "ring"
+    if len(args) in (6, 7):
         if args[4] != "outline" or pal is None or args[5] not in pal:
             raise ArtError(f"{where}: bad strip options {args[4:]}")
         ring = pal[args[5]]
+        if len(args) == 7:
+            style = args[6]
+            if style not in EDGE_STYLES:
+                raise ArtError(f"{where}: outline style {style!r} is not one of {sorted(EDGE_STYLES)}")
+    elif len(args) != 4:
+        raise ArtError(f"{where}: bad strip options {args[4:]}")
     if pal is None or not glyphs:
         raise ArtError(f"{where}: no palette {args[3]!r} or no glyphs")
     pixels = [[CLEAR] * (cw * len(glyphs)) for _ in range(ch)]
@@ -102,10 +117,9 @@ def make_strip(args, glyphs, palettes, where):
     if ring:
         solid = {(x, y) for y in range(ch) for x in range(len(pixels[0])) if pixels[y][x] != CLEAR}
         for x, y in solid:
-            for dy in (-1, 0, 1):
-                for dx in (-1, 0, 1):
-                    if (x + dx, y + dy) not in solid:
-                        pixels[y + dy][x + dx] = ring
+            for dx, dy in EDGE_STYLES[style]:
+                if (x + dx, y + dy) not in solid:
+                    pixels[y + dy][x + dx] = ring
     return name, pixels
 
 
