@@ -1,0 +1,85 @@
+// The benchmark's instruments: a fake clock, scripted events, what reaches the display, and
+// per-frame records of the work done. The game's code runs unchanged; the link wraps its calls
+// into SDL (and rand) so that they pass through here.
+#ifndef BENCH_H
+#define BENCH_H
+
+#include "fulcrum.h"
+
+#include <stdint.h>
+
+// Heap allocations, counted by the replacement malloc family in alloc_count.cpp.
+extern volatile int alloc_counting; // count only while set
+extern long alloc_main;             // made on the main thread
+extern long alloc_other;            // made on any other thread (SDL's audio thread)
+const int ALLOC_CALLERS = 16;
+extern void *alloc_callers[ALLOC_CALLERS];     // return addresses of the first main-thread ones
+extern int alloc_callers_frame[ALLOC_CALLERS]; // and the record each fell in
+extern int alloc_callers_n;
+void alloc_count_init(void); // marks the calling thread as the main thread
+
+// The fake clock: SDL_GetTicks stands still within a frame, SDL_Delay advances it at once.
+extern Uint32 fake_now;
+extern Uint32 fake_slept;
+
+// Scripted events. The drain hook runs as each drain (a run of SDL_PollEvent calls up to the
+// one returning 0) begins; it may queue events for that drain. Its time is not counted.
+extern void (*drain_hook)(int drain);
+extern int drain_count;
+extern void (*delay_hook)(void); // runs inside every SDL_Delay, counted as the frame's work
+void queue_event(const SDL_Event &e);
+SDL_Event key_event(Uint8 type, SDLKey key, int mod);
+
+// Drawing modes: the game's dirty rectangles, a full repaint of every frame, or no drawing
+// at all (the game's logic and bookkeeping alone).
+enum { MODE_DIRTY, MODE_FULL, MODE_NONE };
+extern int draw_mode;
+extern Uint8 suppress_drawing;       // the game's own paints and display calls do nothing
+extern const loop_state *full_state; // the loop whose frame MODE_FULL repaints
+extern Uint8 copy_to_display;        // model a driver that copies what reaches the display
+void repaint_full(void);             // background, fulcrum, every element, SDL_Flip
+
+// Per-frame records.
+struct frame_record {
+    uint32_t work_ns; // real time of the frame's work, hooks and SDL_Delay excluded
+    uint32_t rects;   // rectangles brought to the display
+    uint32_t pixels;  // their pixels (an SDL_Flip counts as the whole screen)
+    uint32_t allocs;  // heap allocations on the main thread
+    uint32_t flips;
+    uint32_t blits; // SDL_BlitSurface calls
+    uint32_t fills; // SDL_FillRect calls
+    uint32_t hash;  // of the screen's pixels after the frame, when hashing is on
+};
+const int MAX_FRAMES = 8192;
+extern frame_record records[MAX_FRAMES];
+extern int num_records;
+extern Uint8 frame_on_delay; // an SDL_Delay closes the open frame and opens the next
+extern Uint8 hash_frames;    // hash the screen after every frame
+extern Uint8 use_callgrind;  // collect callgrind costs only inside the frames' work
+
+void frame_begin(void);
+void frame_end(void);
+void frames_stop(void); // drops an open frame without recording it
+void frames_reset(void);
+int frame_flips(void); // flips so far in the open frame
+
+// Sub-rectangle blits of the weight picture (the debris chips) take their pixels from this
+// surface instead, when it is set.
+extern SDL_Surface *chip_source;
+
+// Which SDL blit routine a picture's blits onto the screen go through (filled in after a blit).
+void describe_blitter(int image, char *out, int size);
+
+// Per-picture accounting: blits and pixels by source picture, on while set.
+extern Uint8 count_pictures;
+struct picture_count {
+    long blits;
+    long pixels; // painted on the screen
+    long opaque; // of those, from source pixels with alpha 255
+};
+extern picture_count picture_counts[NUM_IMAGES + 1]; // the last: fills
+void picture_counts_reset(void);
+
+uint64_t now_ns(void);
+
+#endif

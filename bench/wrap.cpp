@@ -1,0 +1,388 @@
+// The benchmark's side of the link wraps: SDL_GetTicks, SDL_Delay, SDL_PollEvent, SDL_Flip,
+// SDL_UpdateRects, SDL_FillRect, SDL_UpperBlit (SDL_BlitSurface) and rand.
+#include "bench.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <valgrind/callgrind.h>
+
+extern "C" {
+int __real_SDL_Flip(SDL_Surface *surface);
+void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r);
+int __real_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color);
+int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
+int __real_rand(void);
+}
+
+Uint32 fake_now;
+Uint32 fake_slept;
+void (*drain_hook)(int drain);
+void (*delay_hook)(void);
+int drain_count;
+int draw_mode = MODE_DIRTY;
+Uint8 suppress_drawing;
+const loop_state *full_state;
+Uint8 copy_to_display;
+frame_record records[MAX_FRAMES];
+int num_records;
+Uint8 frame_on_delay;
+Uint8 hash_frames;
+Uint8 use_callgrind;
+Uint8 count_pictures;
+SDL_Surface *chip_source;
+picture_count picture_counts[NUM_IMAGES + 1];
+
+uint64_t now_ns(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
+}
+
+// The open frame.
+static Uint8 frame_open;
+static uint64_t frame_t0;
+static uint64_t frame_paused_ns;
+static long frame_allocs0;
+static frame_record frame_now;
+
+static void collect_toggle(void) {
+    if (use_callgrind)
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
+void frame_begin(void) {
+    memset(&frame_now, 0, sizeof frame_now);
+    frame_paused_ns = 0;
+    frame_allocs0 = alloc_main;
+    frame_open = 1;
+    alloc_counting = 1;
+    collect_toggle();
+    frame_t0 = now_ns();
+}
+
+static uint32_t hash_screen(void) {
+    uint32_t h = 2166136261u;
+    const Uint8 *row = (const Uint8 *)screen->pixels;
+    int bytes = screen->w * screen->format->BytesPerPixel;
+    for (int y = 0; y < screen->h; y++, row += screen->pitch)
+        for (int i = 0; i < bytes; i++)
+            h = (h ^ row[i]) * 16777619u;
+    return h;
+}
+
+void frame_end(void) {
+    if (!frame_open)
+        return;
+    uint64_t t1 = now_ns();
+    collect_toggle();
+    alloc_counting = 0;
+    frame_open = 0;
+    frame_now.work_ns = (uint32_t)(t1 - frame_t0 - frame_paused_ns);
+    frame_now.allocs = (uint32_t)(alloc_main - frame_allocs0);
+    if (hash_frames && (frame_now.rects != 0 || frame_now.flips != 0))
+        frame_now.hash = hash_screen();
+    if (num_records < MAX_FRAMES)
+        records[num_records++] = frame_now;
+}
+
+void frames_stop(void) {
+    if (!frame_open)
+        return;
+    collect_toggle();
+    alloc_counting = 0;
+    frame_open = 0;
+}
+
+int frame_flips(void) {
+    return (int)frame_now.flips;
+}
+
+void frames_reset(void) {
+    frames_stop();
+    num_records = 0;
+}
+
+// Work done on the benchmark's behalf inside a frame is taken out of it.
+struct pause_scope {
+    uint64_t t0;
+    Uint8 was_open;
+    int was_counting;
+    pause_scope() : t0(now_ns()), was_open(frame_open), was_counting(alloc_counting) {
+        alloc_counting = 0;
+        if (was_open)
+            collect_toggle();
+    }
+    ~pause_scope() {
+        if (was_open)
+            collect_toggle();
+        alloc_counting = was_counting;
+        frame_paused_ns += now_ns() - t0;
+    }
+};
+
+// Events.
+static SDL_Event queue[64];
+static int queue_n, queue_pos;
+static Uint8 in_drain;
+
+void queue_event(const SDL_Event &e) {
+    if (queue_n < 64)
+        queue[queue_n++] = e;
+}
+
+SDL_Event key_event(Uint8 type, SDLKey key, int mod) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = (SDLMod)mod;
+    return e;
+}
+
+// A copy of what reached the display, as a driver with a shadow surface would make it.
+static Uint8 display_copy[HEIGHT * WIDTH * 4];
+
+static void copy_rects(SDL_Surface *s, int n, const SDL_Rect *r) {
+    int bpp = s->format->BytesPerPixel;
+    for (int i = 0; i < n; i++) {
+        const Uint8 *src = (const Uint8 *)s->pixels + r[i].y * s->pitch + r[i].x * bpp;
+        Uint8 *dst = display_copy + (r[i].y * WIDTH + r[i].x) * bpp;
+        for (int y = 0; y < r[i].h; y++, src += s->pitch, dst += WIDTH * bpp)
+            memcpy(dst, src, (size_t)r[i].w * bpp);
+    }
+}
+
+// Which picture a surface is; NUM_IMAGES for anything else.
+static int image_index(const SDL_Surface *s) {
+    for (int i = 0; i < NUM_IMAGES; i++)
+        if (images[i] == s)
+            return i;
+    return s == chip_source ? IMG_BADDIE1 : NUM_IMAGES;
+}
+
+static void count_blit(SDL_Surface *src, const SDL_Rect *srcrect, SDL_Surface *dst,
+                       const SDL_Rect *dstrect) {
+    int i = image_index(src);
+    int sx = 0, sy = 0, w = src->w, h = src->h;
+    if (srcrect) {
+        sx = srcrect->x;
+        sy = srcrect->y;
+        w = srcrect->w;
+        h = srcrect->h;
+    }
+    int dx = dstrect ? dstrect->x : 0, dy = dstrect ? dstrect->y : 0;
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    if (dx + w > dst->w)
+        w = dst->w - dx;
+    if (dy + h > dst->h)
+        h = dst->h - dy;
+    picture_counts[i].blits++;
+    if (w <= 0 || h <= 0)
+        return;
+    picture_counts[i].pixels += (long)w * h;
+    if (src->format->BytesPerPixel != 4 || src->format->Amask == 0 || (src->flags & SDL_RLEACCEL))
+        return;
+    for (int y = sy; y < sy + h; y++) {
+        const Uint32 *p = (const Uint32 *)((const Uint8 *)src->pixels + y * src->pitch) + sx;
+        for (int x = 0; x < w; x++)
+            if ((p[x] & src->format->Amask) == src->format->Amask)
+                picture_counts[i].opaque++;
+    }
+}
+
+void picture_counts_reset(void) {
+    memset(picture_counts, 0, sizeof picture_counts);
+}
+
+extern "C" {
+Uint32 __wrap_SDL_GetTicks(void) {
+    return fake_now;
+}
+
+void __wrap_SDL_Delay(Uint32 ms) {
+    fake_now += ms;
+    fake_slept += ms;
+    if (delay_hook)
+        delay_hook();
+    if (frame_on_delay) {
+        frame_end();
+        frame_begin();
+    }
+}
+
+int __wrap_SDL_PollEvent(SDL_Event *event) {
+    if (!in_drain) {
+        in_drain = 1;
+        queue_n = 0;
+        queue_pos = 0;
+        if (drain_hook) {
+            pause_scope pause;
+            drain_hook(drain_count);
+        }
+        drain_count++;
+    }
+    if (queue_pos < queue_n) {
+        if (event != NULL)
+            *event = queue[queue_pos];
+        queue_pos++;
+        return 1;
+    }
+    in_drain = 0;
+    return 0;
+}
+
+int __wrap_SDL_Flip(SDL_Surface *surface) {
+    if (suppress_drawing)
+        return 0;
+    frame_now.flips++;
+    frame_now.rects++;
+    frame_now.pixels += (uint32_t)(surface->w * surface->h);
+    int result = __real_SDL_Flip(surface);
+    if (copy_to_display) {
+        SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+        copy_rects(surface, 1, &whole);
+    }
+    return result;
+}
+
+void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r) {
+    if (suppress_drawing) {
+        if (draw_mode == MODE_FULL && full_state != NULL) {
+            // Where the dirty frame hands over its rectangles, this one repaints it all.
+            suppress_drawing = 0;
+            repaint_full();
+            suppress_drawing = 1;
+        }
+        return;
+    }
+    frame_now.rects += (uint32_t)n;
+    for (int i = 0; i < n; i++)
+        frame_now.pixels += (uint32_t)(r[i].w * r[i].h);
+    __real_SDL_UpdateRects(surface, n, r);
+    if (copy_to_display)
+        copy_rects(surface, n, r);
+}
+
+int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+    if (suppress_drawing)
+        return 0;
+    frame_now.fills++;
+    int result = __real_SDL_FillRect(dst, dstrect, color);
+    if (count_pictures) {
+        picture_counts[NUM_IMAGES].blits++;
+        picture_counts[NUM_IMAGES].pixels += dstrect ? dstrect->w * dstrect->h : dst->w * dst->h;
+    }
+    return result;
+}
+
+int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+    if (suppress_drawing)
+        return 0;
+    frame_now.blits++;
+    if (chip_source != NULL && srcrect != NULL && src == images[IMG_BADDIE1])
+        src = chip_source;
+    if (count_pictures && dst == screen)
+        count_blit(src, srcrect, dst, dstrect);
+    return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+}
+
+// The full repaint's own draws take their random numbers elsewhere, so that the game's
+// sequence, and with it the play, stays the same as in the dirty-rectangle run.
+static Uint8 private_rand;
+static unsigned private_seed = 12345;
+
+int __wrap_rand(void) {
+    if (private_rand)
+        return rand_r(&private_seed);
+    return __real_rand();
+}
+}
+
+void repaint_full(void) {
+    private_rand = 1;
+    num_rects = 0;
+    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));
+    SDL_Rect r;
+    r.x = (Sint16)(160 - img_w(IMG_FUSE) / 2);
+    r.y = (Sint16)(HEIGHT - img_h(IMG_FUSE));
+    SDL_BlitSurface(images[IMG_FUSE], NULL, screen, &r);
+    r.x = (Sint16)(160 - img_w(IMG_TNT) / 2);
+    r.y = (Sint16)(HEIGHT - img_h(IMG_TNT));
+    SDL_BlitSurface(images[IMG_TNT], NULL, screen, &r);
+    r.x = (Sint16)(160 - img_w(IMG_AXIS) / 2);
+    r.y = (Sint16)(HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
+    SDL_BlitSurface(images[IMG_AXIS], NULL, screen, &r);
+    draw_score(1);
+    draw_plunger_left(1);
+    draw_plunger_right(1);
+    if (player_exploding == 0) {
+        if (full_state->shot_active) {
+            SDL_Rect b = shot_rect(full_state);
+            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &b);
+        }
+        draw_cannon(1);
+    }
+    draw_explosions(1);
+    draw_board(1);
+    draw_monsters(1);
+    SDL_Flip(screen);
+    num_rects = 0;
+    private_rand = 0;
+}
+
+// SDL 1.2's private blit map, as its SDL_blit.h lays it out; read only to name the routine
+// that a picture's blits go through, so that the profiler's unnamed addresses can be matched.
+struct sdl12_swaccel {
+    void *blit;
+    void *aux_data;
+};
+struct sdl12_blitmap {
+    SDL_Surface *dst;
+    int identity;
+    Uint8 *table;
+    void *hw_blit;
+    void *sw_blit;
+    void *hw_data;
+    sdl12_swaccel *sw_data;
+};
+
+static void name_address(void *p, char *out, int size) {
+    Dl_info info;
+    if (p != NULL && dladdr(p, &info) && info.dli_fname) {
+        const char *base = strrchr(info.dli_fname, '/');
+        snprintf(out, size, "%s+0x%lx (0x%lx%s%s)", base ? base + 1 : info.dli_fname,
+                 (unsigned long)((const char *)p - (const char *)info.dli_fbase), (unsigned long)p,
+                 info.dli_sname ? ", " : "", info.dli_sname ? info.dli_sname : "");
+    } else {
+        snprintf(out, size, "%p", p);
+    }
+}
+
+void describe_blitter(int image, char *out, int size) {
+    const sdl12_blitmap *map = (const sdl12_blitmap *)images[image]->map;
+    if (map == NULL || map->dst != screen) {
+        snprintf(out, size, "(no map onto the screen)");
+        return;
+    }
+    char a[160], b[160];
+    name_address(map->sw_blit, a, sizeof a);
+    if (map->sw_data != NULL && !(images[image]->flags & SDL_RLEACCEL))
+        name_address(map->sw_data->blit, b, sizeof b);
+    else
+        snprintf(b, sizeof b, "-");
+    snprintf(out, size, "soft blit %s, row routine %s", a, b);
+}
