@@ -552,13 +552,23 @@ static void print_machine(void) {
            "main thread; all per frame.\n");
 }
 
+static char scratch_home[] = "/tmp/ff-bench-XXXXXX";
+
+static void remove_scratch_home(void) {
+    char path[sizeof scratch_home + 32];
+    snprintf(path, sizeof path, "%s/.fulcrumfrenzyrc", scratch_home);
+    unlink(path);
+    rmdir(scratch_home);
+}
+
 static void prepare_environment(void) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The game reads and writes its high-score file at HOME: give it a scratch one.
-    static char home[] = "/tmp/ff-bench-XXXXXX";
-    if (mkdtemp(home))
-        setenv("HOME", home, 1);
+    if (mkdtemp(scratch_home)) {
+        setenv("HOME", scratch_home, 1);
+        atexit(remove_scratch_home);
+    }
     struct stat st;
     if (stat("data/images", &st) != 0 && chdir(FF_SOURCE_DIR) != 0)
         fprintf(stderr, "ff-bench: run it from the repository root\n");
