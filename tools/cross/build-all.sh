@@ -20,6 +20,8 @@
 #                      --arch says otherwise
 #   --arch A           only this architecture (mipsel or armel); may be repeated
 #   --no-tests         configure with FF_TESTS=OFF, skip ctest
+#   --exclude REGEX    leave the ctest tests matching REGEX out (ctest -E), e.g.
+#                      Soak: its 200,000 frames take minutes under emulation
 #   --no-host-tools    do not run install-host-tools.sh
 #   --smoke-seconds N  how long the program runs before SIGTERM (default 4)
 #   --jobs N           build/ctest parallelism (default: nproc)
@@ -44,12 +46,14 @@ HOST_TOOLS=1
 SMOKE_SECONDS=4
 JOBS=$(nproc)
 FRESH=0
+EXCLUDE=""
 MODE=full
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) MODE=quick; TESTS=0 ;;
         --arch) shift; case "${1:-}" in mipsel|armel) ARCHES+=("$1") ;; *) echo "bad --arch ${1:-}" >&2; exit 2 ;; esac ;;
         --no-tests) TESTS=0 ;;
+        --exclude) shift; EXCLUDE=${1:?} ;;
         --no-host-tools) HOST_TOOLS=0 ;;
         --smoke-seconds) shift; SMOKE_SECONDS=${1:?} ;;
         --jobs) shift; JOBS=${1:?} ;;
@@ -205,7 +209,8 @@ for arch in "${ARCHES[@]}"; do
 
     if [ $TESTS = 1 ]; then
         if run_stage "$arch" ctest "$BDIR/ctest.log" \
-                ctest --test-dir "$BDIR" --output-on-failure -j"$JOBS" --timeout 600; then
+                ctest --test-dir "$BDIR" --output-on-failure -j"$JOBS" --timeout 900 \
+                      ${EXCLUDE:+-E "$EXCLUDE"}; then
             :
         fi
         grep -E 'tests passed|tests failed' "$BDIR/ctest.log" | sed 's/^/    /'
