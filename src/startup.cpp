@@ -89,6 +89,11 @@ int setup(void) {
             fprintf(stderr, "Error: Couldn't convert image %s:\n%s\n", path, SDL_GetError());
             return 0;
         }
+        // A picture drawn whole is run-length encoded: SDL then skips its clear runs and copies
+        // its opaque ones instead of blending every pixel. Every pixel has alpha 0 or 255, so
+        // the same pixels are painted. The font strips are cut a cell at a time and stay plain.
+        if (i < IMG_LETTERS)
+            SDL_SetAlpha(images[i], SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
     }
 
     load_high_scores();
