@@ -1,6 +1,7 @@
 #include "replay.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdio.h>
 #include <stdlib.h>
@@ -189,17 +190,15 @@ uint64_t screen_hash(void) {
     return h.h;
 }
 
+// The picture files as they lie on disk; the loaded surfaces are no good for this, since
+// run-length encoding rewrites the colour of their transparent pixels.
 uint64_t pictures_hash(void) {
     hasher h;
-    for (SDL_Surface *s : images) {
-        h.value(s->w);
-        h.value(s->h);
-        if (SDL_MUSTLOCK(s))
-            SDL_LockSurface(s);
-        for (int y = 0; y < s->h; y++)
-            h.bytes((const Uint8 *)s->pixels + y * s->pitch, s->w * s->format->BytesPerPixel);
-        if (SDL_MUSTLOCK(s))
-            SDL_UnlockSurface(s);
+    for (const char *name : image_names) {
+        std::ifstream in(std::string("data/images/") + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        h.value((int64_t)bytes.size());
+        h.bytes(bytes.data(), bytes.size());
     }
     return h.h;
 }

@@ -55,6 +55,6 @@ replay_tally run_replay(replay_script *script, int max_frames,
 
 uint64_t play_state_hash(const loop_state *s);
 uint64_t screen_hash(void);
-uint64_t pictures_hash(void); // the loaded pictures, sizes and pixels
+uint64_t pictures_hash(void); // the picture files under data/images/
 
 #endif
