@@ -23,6 +23,7 @@
 # Environment:
 #   FF_SYSROOT_EXTRA_PKGS   extra packages to add to the sysroot
 #   FF_SYSROOT_KEEP_DEBS=1  keep downloaded .deb files in DIR/.ff-apt/debs
+#   FF_SYSROOT_KEEP_APT=1   keep the private apt lists and caches (~110 MB)
 set -euo pipefail
 
 usage() { echo "usage: $0 [--force] mipsel|armel DIR" >&2; exit 2; }
@@ -180,6 +181,10 @@ rm -rf "$DIR"/usr/share/doc "$DIR"/usr/share/man "$DIR"/usr/share/info "$DIR"/us
 
 if [ "${FF_SYSROOT_KEEP_DEBS:-0}" != 1 ]; then
     rm -f "$APTDIR"/debs/*.deb
+fi
+if [ "${FF_SYSROOT_KEEP_APT:-0}" != 1 ]; then
+    # package lists and apt's binary caches; the package list used stays in packages.txt
+    rm -rf "$APTDIR/state/lists" "$APTDIR/cache"
 fi
 
 # ------------------------------------------------------------------- checks
