@@ -1,0 +1,150 @@
+// The browser build: the handheld's keys, a home folder kept in the browser's storage, and
+// held keys that go down once, as on the devices.
+#include "../fulcrum.h"
+#include "../platform.h"
+
+#include <emscripten.h>
+#include <stdlib.h>
+
+const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
+
+// Same buttons as the handheld, so the page plays like the device.
+bool is_left_key(SDLKey key) {
+    return key == SDLK_LEFT || key == SDLK_TAB;
+}
+bool is_right_key(SDLKey key) {
+    return key == SDLK_RIGHT || key == SDLK_BACKSPACE;
+}
+bool is_fire_key(SDLKey key) {
+    return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_LCTRL || key == SDLK_LALT;
+}
+
+// The hall of fame lives here; the folder is mirrored in IndexedDB under the same name.
+static const char home_folder[] = "/home/player";
+
+// Browsers repeat a held key as more key-downs; SDL on the devices does not, and the game
+// counts every key-down as a new press. A window listener in the capture phase runs before
+// SDL's listener on the document, so a repeat is stopped before SDL ever queues it.
+// clang-format off
+EM_JS(void, drop_repeated_keys, (void), {
+    var down = {};
+    var id = function(e) { return e.code || ('key' + e.keyCode); };
+    window.addEventListener('keydown', function(e) {
+        if (e.repeat || down[id(e)]) {
+            e.preventDefault(); // SDL would have: no scrolling or focus moves on a held key
+            e.stopImmediatePropagation();
+            return;
+        }
+        down[id(e)] = true;
+    }, true);
+    window.addEventListener('keyup', function(e) { delete down[id(e)]; }, true);
+    // SDL lets go of every key when the page loses focus; so do we.
+    window.addEventListener('blur', function() { down = {}; }, true);
+    document.addEventListener('visibilitychange', function() { down = {}; }, true);
+});
+// clang-format on
+
+// Mounts the stored folder and waits for its files before the game reads any.
+// clang-format off
+EM_ASYNC_JS(void, mount_home, (const char *folder), {
+    var path = UTF8ToString(folder);
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+    await new Promise(function(resolve) {
+        FS.syncfs(true, function(err) {
+            if (err)
+                console.warn('Fulcrum Frenzy: could not read the stored hall of fame', err);
+            resolve();
+        });
+    });
+});
+// clang-format on
+
+// Copies the folder's files to storage and waits until the browser has them.
+// clang-format off
+EM_ASYNC_JS(void, store_home, (void), {
+    await new Promise(function(resolve) {
+        FS.syncfs(false, function(err) {
+            if (err)
+                console.warn('Fulcrum Frenzy: could not store the hall of fame', err);
+            resolve();
+        });
+    });
+});
+// clang-format on
+
+// Emscripten's fsync on a mounted IndexedDB folder copies the whole folder to storage and
+// sleeps until it is done: inside save_high_scores, between the temporary file and the rename.
+// Called from a page listener, that sleep would unwind the sleeping game loop's stack. Here
+// the file is complete in memory once written; the callers below copy the folder themselves.
+extern "C" int fsync(int fd) {
+    (void)fd;
+    return 0;
+}
+
+// Writes the table now, as the tab goes away. Called from a page listener while the game
+// sleeps in SDL_Delay, so it must not sleep itself (hence the fsync above). A table is saved
+// only once loaded, and start-up loads it right after the last picture: a failed start-up
+// never overwrites the stored file, and after finish (pictures freed) it is written already.
+extern "C" EMSCRIPTEN_KEEPALIVE int save_before_hiding(void) {
+    if (images[NUM_IMAGES - 1] == NULL)
+        return 0;
+    save_high_scores();
+    return 1;
+}
+
+// A closed tab runs no more timers, so a full sync (several IndexedDB round trips) would never
+// finish. Instead the file goes into the store in one request made inside the listener, and
+// the transaction is committed at once.
+// clang-format off
+EM_JS(void, save_when_hidden, (const char *folder), {
+    var dir = UTF8ToString(folder);
+    var path = PATH.join2(dir, '.fulcrumfrenzyrc');
+    var save = function() {
+        if (!_save_before_hiding())
+            return;
+        var db = IDBFS.dbs[dir];
+        if (!db)
+            return;
+        try {
+            var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', {durability: 'relaxed'});
+            IDBFS.loadLocalEntry(path, function(err, entry) {
+                if (!err)
+                    tx.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
+            });
+            if (tx.commit)
+                tx.commit();
+        } catch (e) {
+            console.warn('Fulcrum Frenzy: could not store the hall of fame', e);
+        }
+    };
+    // A closing tab asks before-unload first and then hides the page: the earlier write has
+    // the browser's round trip in between to reach the store.
+    window.addEventListener('beforeunload', save);
+    window.addEventListener('pagehide', save);
+    // Phones may discard a hidden tab without a page-hide.
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden')
+            save();
+    });
+});
+// clang-format on
+
+// Lets the page say that the game is over and stored.
+// clang-format off
+EM_JS(void, tell_page_game_ended, (void), {
+    if (Module['onGameEnded'])
+        Module['onGameEnded']();
+});
+// clang-format on
+
+int main(int argc, char **argv) {
+    drop_repeated_keys();
+    mount_home(home_folder);
+    setenv("HOME", home_folder, 1);
+    save_when_hidden(home_folder);
+    int status = game_main(argc, argv);
+    store_home(); // finish has written the file into the mounted folder
+    tell_page_game_ended();
+    return status;
+}

@@ -1,0 +1,692 @@
+// Plays the browser build in headless Chromium: the page and its canvas, the attract pages,
+// held keys that the browser repeats, the cannon by keys and pointer, shots, every handheld
+// button, quitting with Escape, and the hall of fame in the browser's storage after a page-hide,
+// a quit and a closed tab. The game's state is read from the canvas pixels only.
+//
+// Usage: node tests/web/browser_test.mjs [folder of the built page, default build-web/]
+// (tests/web/run.sh builds the page first.) Prints SKIP and exits 0 when chromium or the built
+// page is missing; exits 1 when a step fails.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const page_dir = path.resolve(process.argv[2] || process.env.FF_WEB_DIR || path.join(repo, 'build-web'));
+const out_dir = path.join(here, 'out'); // screenshots of this run, for a person to look at
+
+const home = '/home/player';
+const rc_path = home + '/.fulcrumfrenzyrc';
+const default_rc = [
+    'name1=QZN', 'high1=53940', 'name2=BRF', 'high2=49720', 'name3=OTX',
+    'high3=47340', 'name4=JUW', 'high4=44130', 'name5=GEH', 'high5=37840', ''
+].join('\n');
+
+function skip(reason) {
+    console.log(`SKIP: ${reason}`);
+    console.log('browser: 0 passed, 0 failed, 1 skipped');
+    process.exit(0);
+}
+
+function find_chromium() {
+    if (process.env.CHROMIUM)
+        return fs.existsSync(process.env.CHROMIUM) ? process.env.CHROMIUM : null;
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+        for (const name of ['chromium', 'chromium-browser']) {
+            const candidate = path.join(dir, name);
+            try {
+                fs.accessSync(candidate, fs.constants.X_OK);
+                return candidate;
+            } catch {
+                // not here
+            }
+        }
+    }
+    return null;
+}
+
+const chromium_path = find_chromium();
+if (!chromium_path)
+    skip('chromium not found on PATH (Debian: apt-get install chromium)');
+const page_files = ['index.html', 'fulcrumfrenzy.js', 'fulcrumfrenzy.wasm', 'fulcrumfrenzy.data'];
+const missing = page_files.filter((f) => !fs.existsSync(path.join(page_dir, f)));
+if (missing.length)
+    skip(`the built page is missing in ${page_dir} (${missing.join(', ')}): run web/build.sh`);
+
+let chromium;
+try {
+    ({ chromium } = await import('playwright-core'));
+} catch (e) {
+    console.log(`FAIL: playwright-core is not installed (cd tests/web && npm install): ${e.message}`);
+    console.log('browser: 0 passed, 1 failed');
+    process.exit(1);
+}
+
+// A static server for the built folder alone, on a free port of 127.0.0.1.
+const mime = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream'
+};
+const served = [];
+const server = http.createServer((req, res) => {
+    const url_path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const file = path.join(page_dir, url_path.endsWith('/') ? url_path + 'index.html' : url_path);
+    served.push(url_path);
+    if (!file.startsWith(page_dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        res.writeHead(404);
+        res.end();
+        return;
+    }
+    res.writeHead(200, { 'content-type': mime[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// Runs in the page before its own scripts: a count of the key-downs the browser delivered
+// (this listener is registered first, so it sees repeats before the game's filter does) and
+// readers of the canvas. Sprite colours come from the game's own decoded pictures, so the
+// probe follows the art: a sprite is found by the colours no other picture has.
+function page_probe() {
+    const probe = {
+        key_downs: 0,
+        repeats: 0,
+        palette: null,
+        letter_h: 8, // the strip font's height, read with the palette
+    };
+    window.addEventListener('keydown', (e) => {
+        probe.key_downs++;
+        if (e.repeat)
+            probe.repeats++;
+    }, true);
+
+    const names = ['title', 'cannon', 'bullet', 'wheel1', 'wheel2', 'wheel3', 'baddie1', 'panel',
+                   'axis', 'tnt', 'fuse', 'detonator', 'plunger', 'letters', 'letters-yellow',
+                   'numbers', 'numbers-yellow'];
+    function colours_of(name) {
+        const canvas = window.Module.preloadedImages['/data/images/' + name + '.png'];
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const set = new Set();
+        for (let i = 0; i < data.length; i += 4)
+            if (data[i + 3] === 255)
+                set.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        return set;
+    }
+    function own_colours(wanted) {
+        const all = Object.fromEntries(names.map((n) => [n, colours_of(n)]));
+        const own = new Set();
+        for (const c of wanted.flatMap((n) => [...all[n]]))
+            if (names.every((n) => wanted.includes(n) || !all[n].has(c)) && c !== 0)
+                own.add(c);
+        return own;
+    }
+    // The two fonts share their ring colour; each keeps its letters' own colours.
+    function font_colours(mine, other) {
+        const theirs = new Set(other.flatMap((n) => [...colours_of(n)]));
+        return new Set(mine.flatMap((n) => [...colours_of(n)]).filter((c) => !theirs.has(c) && c !== 0));
+    }
+    probe.load_palette = () => {
+        probe.letter_h = window.Module.preloadedImages['/data/images/letters.png'].height;
+        const plain = ['letters', 'numbers'], yellow = ['letters-yellow', 'numbers-yellow'];
+        probe.palette = {
+            cannon: own_colours(['cannon']),
+            ball: own_colours(['bullet']),
+            plain_text: font_colours(plain, yellow),
+            yellow_text: font_colours(yellow, plain),
+        };
+        return Object.fromEntries(Object.entries(probe.palette).map(([k, v]) => [k, v.size]));
+    };
+
+    function pixels() {
+        const canvas = document.getElementById('screen');
+        const ctx = canvas.getContext('2d', { willReadFrequently: true });
+        return ctx.getImageData(0, 0, 320, 240).data;
+    }
+    const rgb = (d, x, y) => {
+        const i = (y * 320 + x) * 4;
+        return (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+    };
+    function count_in(d, set, x0, y0, x1, y1) {
+        let n = 0;
+        for (let y = y0; y < y1; y++)
+            for (let x = x0; x < x1; x++)
+                if (set.has(rgb(d, x, y)))
+                    n++;
+        return n;
+    }
+    // Rows holding anything but the black page behind the attract texts.
+    function inked(d, y0, y1) {
+        let n = 0;
+        for (let y = y0; y < y1; y++)
+            for (let x = 0; x < 320; x++)
+                if (rgb(d, x, y) !== 0)
+                    n++;
+        return n;
+    }
+    function share_of(d, colour) {
+        let n = 0;
+        for (let i = 0; i < 320 * 240; i++)
+            if (((d[i * 4] << 16) | (d[i * 4 + 1] << 8) | d[i * 4 + 2]) === colour)
+                n++;
+        return n / (320 * 240);
+    }
+
+    // What the screen shows: 'title', 'instructions', 'hall', 'game' or 'other'.
+    function kind_of(d) {
+        if (share_of(d, 0xffffff) > 0.5)
+            return 'title';
+        if (!probe.palette)
+            return 'other';
+        const p = probe.palette;
+        // White letters with their yellow shadow one pixel down and right, on the top row.
+        const lh = probe.letter_h;
+        const score_line = count_in(d, p.plain_text, 0, 0, 320, lh + 2) > 20 &&
+                           count_in(d, p.yellow_text, 0, 0, 320, lh + 2) > 20;
+        if (score_line && share_of(d, 0) > 0.5)
+            return 'game';
+        if (share_of(d, 0) > 0.6) {
+            if (inked(d, 0, lh) === 0 && inked(d, lh, 2 * lh) > 50)
+                return 'hall'; // its heading on the second letter row
+            if (inked(d, 0, 4 * lh) === 0 && inked(d, 4 * lh, 5 * lh) > 50)
+                return 'instructions'; // its heading on the fifth
+        }
+        return 'other';
+    }
+    // The mean column of the colours only a sprite has, in the given rows; null if absent.
+    function find(d, set, y0, y1) {
+        let n = 0, sx = 0, top = 240;
+        for (let y = y0; y < y1; y++)
+            for (let x = 0; x < 320; x++)
+                if (set.has(rgb(d, x, y))) {
+                    n++;
+                    sx += x;
+                    top = Math.min(top, y);
+                }
+        return n ? { x: sx / n, top, n } : null;
+    }
+    probe.look = () => {
+        const d = pixels();
+        const p = probe.palette;
+        return {
+            kind: kind_of(d),
+            cannon: p ? find(d, p.cannon, 100, 240) : null,
+            ball: p ? find(d, p.ball, 0, 240) : null,
+        };
+    };
+    // One look per animation frame for the given time.
+    probe.record = (ms) => new Promise((resolve) => {
+        const looks = [];
+        const start = performance.now();
+        const step = () => {
+            looks.push(Object.assign({ t: performance.now() - start }, probe.look()));
+            if (performance.now() - start < ms)
+                requestAnimationFrame(step);
+            else
+                resolve(looks);
+        };
+        requestAnimationFrame(step);
+    });
+    // Hashes of the five rows of the hall of fame, to compare pages drawn from different tables.
+    probe.hall_rows = () => [0, 1, 2, 3, 4].map((i) => {
+        const y = 4 * probe.letter_h + Math.trunc((150 * probe.letter_h * i) / 100);
+        return probe.rows_hash(y, y + probe.letter_h);
+    });
+    // A hash of the pixel rows y0 to y1.
+    probe.rows_hash = (y0, y1) => {
+        const d = pixels();
+        let h = 2166136261;
+        for (let i = y0 * 320 * 4; i < y1 * 320 * 4; i++)
+            h = Math.imul(h ^ d[i], 16777619) >>> 0;
+        return h;
+    };
+    window.__probe = probe;
+}
+
+// IndexedDB as the page's storage holds it, in Emscripten's IDBFS layout: one database per
+// mounted folder, files keyed by path with their bytes in 'contents'.
+function read_stored_file(args) {
+    return new Promise((resolve, reject) => {
+        const open = indexedDB.open(args.db);
+        open.onupgradeneeded = () => {
+            // No such database yet: nothing was stored; don't leave an empty one behind.
+            open.transaction.abort();
+        };
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+                db.close();
+                return resolve(null);
+            }
+            const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(args.path);
+            get.onsuccess = () => {
+                db.close();
+                resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+            };
+            get.onerror = () => reject(new Error('IndexedDB read failed'));
+        };
+    });
+}
+
+function delete_stored_file(args) {
+    return new Promise((resolve, reject) => {
+        const open = indexedDB.open(args.db);
+        open.onupgradeneeded = () => open.transaction.abort(); // no database: nothing to delete
+        open.onerror = () => resolve();
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+                db.close();
+                return resolve();
+            }
+            const tx = db.transaction(['FILE_DATA'], 'readwrite');
+            tx.objectStore('FILE_DATA').delete(args.path);
+            tx.oncomplete = () => {
+                db.close();
+                resolve();
+            };
+            tx.onerror = () => reject(new Error('IndexedDB delete failed'));
+        };
+    });
+}
+
+function write_stored_file(args) {
+    return new Promise((resolve, reject) => {
+        const open = indexedDB.open(args.db, 21);
+        open.onupgradeneeded = () => {
+            const store = open.result.createObjectStore('FILE_DATA');
+            store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        open.onerror = () => reject(new Error('IndexedDB open failed'));
+        open.onsuccess = () => {
+            const db = open.result;
+            const tx = db.transaction(['FILE_DATA'], 'readwrite');
+            tx.objectStore('FILE_DATA').put({
+                timestamp: new Date(Date.now() - 60000),
+                mode: 0o100644,
+                contents: new TextEncoder().encode(args.text),
+            }, args.path);
+            tx.oncomplete = () => {
+                db.close();
+                resolve();
+            };
+            tx.onerror = () => reject(new Error('IndexedDB write failed'));
+        };
+    });
+}
+
+// ---- a small runner: steps in order, a failed step fails the steps of its story after it.
+let passed = 0, failed = 0;
+async function story(title, steps) {
+    let broken = null;
+    for (const [name, fn] of steps) {
+        if (broken) {
+            console.log(`not ok - ${title}: ${name} (not run: "${broken}" failed)`);
+            failed++;
+            continue;
+        }
+        try {
+            await fn();
+            console.log(`ok - ${title}: ${name}`);
+            passed++;
+        } catch (e) {
+            console.log(`not ok - ${title}: ${name}\n    ${String(e.message || e).split('\n').join('\n    ')}`);
+            failed++;
+            broken = name;
+        }
+    }
+}
+
+function expect(condition, message) {
+    if (!condition)
+        throw new Error(message);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function wait_for(page, what, test, ms) {
+    const until = Date.now() + ms;
+    let last;
+    for (;;) {
+        last = await page.evaluate(() => window.__probe.look());
+        if (test(last))
+            return last;
+        if (Date.now() > until)
+            throw new Error(`timed out after ${ms} ms waiting for ${what}; last look ${JSON.stringify(last)}`);
+        await sleep(25);
+    }
+}
+
+const wait_kind = (page, kind, ms = 5000) => wait_for(page, `the ${kind} page`, (l) => l.kind === kind, ms);
+
+// Holds a key the way a browser does: one key-down, then repeated key-downs marked as
+// repeats about every 33 ms, then the key-up.
+async function hold(page, key, ms) {
+    const until = Date.now() + ms;
+    await page.keyboard.down(key);
+    while (Date.now() < until) {
+        await sleep(33);
+        await page.keyboard.down(key); // playwright marks a second down of a held key as a repeat
+    }
+    await page.keyboard.up(key);
+}
+
+// New balls in a recording: one that appears, or one lower than the ball before it.
+function launches(looks) {
+    let n = 0, previous = null;
+    for (const l of looks) {
+        if (l.ball && (!previous || l.ball.top > previous.top))
+            n++;
+        previous = l.ball;
+    }
+    return n;
+}
+
+async function open_game_page(context, errors) {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => {
+        if (m.type() === 'error')
+            errors.push(m.text());
+    });
+    await page.addInitScript(page_probe);
+    return page;
+}
+
+async function start_page(page) {
+    await page.goto(base);
+    await wait_kind(page, 'title', 30000);
+    await page.evaluate(() => window.__probe.load_palette());
+}
+
+// The pointer over the screen's middle column steers the cannon back to its start.
+async function recentre(page, start_x) {
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width / 2 - 30, box.y + box.height / 2);
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await wait_for(page, 'the cannon in the middle',
+                   (l) => l.cannon && Math.abs(l.cannon.x - start_x) < 1, 2000);
+}
+
+// Presses a key and counts the balls launched in the next 600 ms (a ball's whole flight).
+async function balls_after(page, key) {
+    const recording = page.evaluate(() => window.__probe.record(600));
+    await sleep(50);
+    await page.keyboard.press(key);
+    return launches(await recording);
+}
+
+// The cannon must be in view, not wrecked by a weight.
+async function cannon_at(page) {
+    const l = await wait_for(page, 'the cannon', (l) => l.kind === 'game' && l.cannon, 3000);
+    return l.cannon.x;
+}
+
+let browser = null;
+try {
+    browser = await chromium.launch({
+        executablePath: chromium_path,
+        headless: true,
+        args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    fs.mkdirSync(out_dir, { recursive: true });
+
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const errors = [];
+    const requests = [];
+    context.on('request', (r) => requests.push(r.url()));
+    const page = await open_game_page(context, errors);
+    let hall_of_fame_rows = null; // row hashes of the hall of fame drawn from the default table
+    let cannon_start = 0;
+
+    await story('page', [
+        ['loads and shows the white title page', async () => {
+            await start_page(page);
+            const sizes = await page.evaluate(() => window.__probe.palette &&
+                Object.fromEntries(Object.entries(window.__probe.palette).map(([k, v]) => [k, v.size])));
+            expect(sizes.cannon > 0 && sizes.ball > 0 && sizes.plain_text > 0 && sizes.yellow_text > 0,
+                   `sprite colours of their own: ${JSON.stringify(sizes)}`);
+            await page.screenshot({ path: path.join(out_dir, 'title.png') });
+        }],
+        ['fetches nothing but its own folder', async () => {
+            // blob: addresses of this origin are the pictures handed to the browser's decoder.
+            const foreign = requests.filter((u) => !u.startsWith(base) && !u.startsWith('data:') &&
+                                                   !u.startsWith('blob:' + base));
+            expect(foreign.length === 0, `requests elsewhere: ${foreign.join(', ')}`);
+            const wanted = ['/', '/fulcrumfrenzy.js', '/fulcrumfrenzy.wasm', '/fulcrumfrenzy.data'];
+            for (const w of wanted)
+                expect(served.includes(w), `${w} was not requested; served: ${served.join(', ')}`);
+            const unknown = served.filter((u) => !fs.existsSync(path.join(page_dir, u === '/' ? 'index.html' : u)));
+            expect(unknown.length === 0, `requests for missing files: ${unknown.join(', ')}`);
+        }],
+        ['scales the canvas by a whole multiple with sharp pixels, the controls under it', async () => {
+            const m = await page.evaluate(() => {
+                const c = document.getElementById('screen').getBoundingClientRect();
+                const t = document.getElementById('controls');
+                return {
+                    w: c.width * devicePixelRatio, h: c.height * devicePixelRatio, bottom: c.bottom,
+                    rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+                    controls_top: t.getBoundingClientRect().top, controls: t.textContent,
+                };
+            });
+            expect(m.w === 960 && m.h === 720, `a 1000x800 window fits 3 times 320x240, got ${m.w}x${m.h}`);
+            expect(m.rendering === 'pixelated', `image-rendering is ${m.rendering}`);
+            expect(m.controls_top >= m.bottom, 'the controls stand under the canvas');
+            for (const word of ['Tab', 'Backspace', 'Return', 'Space', 'Ctrl', 'Alt', 'Esc'])
+                expect(m.controls.includes(word), `the controls name ${word}`);
+        }],
+    ]);
+
+    await story('attract pages', [
+        ['a held Right steps to the next page once, though the browser repeats it', async () => {
+            const before = await page.evaluate(() => window.__probe.repeats);
+            const recording = page.evaluate(() => window.__probe.record(1700));
+            await sleep(100);
+            await hold(page, 'ArrowRight', 1200);
+            const looks = await recording;
+            const repeats = (await page.evaluate(() => window.__probe.repeats)) - before;
+            expect(repeats >= 15, `the browser delivered ${repeats} repeated key-downs, wanted 15 or more`);
+            const kinds = looks.map((l) => l.kind).filter((k, i, a) => i === 0 || k !== a[i - 1]);
+            expect(JSON.stringify(kinds) === '["title","instructions"]',
+                   `pages shown in turn: ${kinds.join(' → ')}`);
+        }],
+        ['a second press of Right steps once more, to the hall of fame', async () => {
+            await page.keyboard.press('ArrowRight');
+            await wait_kind(page, 'hall', 1000);
+            await sleep(100);
+            hall_of_fame_rows = await page.evaluate(() => window.__probe.hall_rows());
+            await page.screenshot({ path: path.join(out_dir, 'hall-of-fame.png') });
+        }],
+    ]);
+
+    await story('game', [
+        ['Space starts a game: score line drawn, cannon in the middle', async () => {
+            await page.keyboard.press('Space');
+            await wait_kind(page, 'game', 2000);
+            cannon_start = await cannon_at(page);
+            expect(Math.abs(cannon_start - 160) < 6, `the cannon starts at column ${cannon_start}`);
+            await page.screenshot({ path: path.join(out_dir, 'game.png') });
+        }],
+        ['a held Left moves the cannon left', async () => {
+            await hold(page, 'ArrowLeft', 350);
+            await sleep(300); // it coasts to a stop
+            const x = await cannon_at(page);
+            expect(x < cannon_start - 30, `the cannon went from ${cannon_start} to ${x}`);
+            await page.screenshot({ path: path.join(out_dir, 'cannon-left.png') });
+        }],
+        ['the pointer steers it back to the middle', async () => {
+            await recentre(page, cannon_start);
+        }],
+        ['a page-hide while playing stores the table, and play goes on', async () => {
+            // The listener saves while the game loop sleeps; it must not disturb the loop.
+            expect(await page.evaluate(read_stored_file, { db: home, path: rc_path }) === null,
+                   'the table was stored before any page-hide');
+            await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+            let stored = null;
+            for (let i = 0; i < 40 && stored === null; i++) {
+                await sleep(50);
+                stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
+            }
+            expect(stored === default_rc, `stored: ${JSON.stringify(stored)}`);
+            await wait_kind(page, 'game', 500);
+        }],
+        ['a held Right moves the cannon right', async () => {
+            await hold(page, 'ArrowRight', 350);
+            await sleep(300);
+            const x = await cannon_at(page);
+            expect(x > cannon_start + 30, `the cannon went from ${cannon_start} to ${x}`);
+        }],
+        ['Escape leaves the game for the title page', async () => {
+            await page.keyboard.press('Escape');
+            await wait_kind(page, 'title', 2000);
+        }],
+    ]);
+
+    await story('firing', [
+        ['Return fires a ball that rises, a second press another', async () => {
+            await page.keyboard.press('Space');
+            await wait_kind(page, 'game', 2000);
+            await cannon_at(page);
+            const recording = page.evaluate(() => window.__probe.record(1300));
+            await sleep(100);
+            await page.keyboard.press('Enter');
+            await sleep(550); // the ball is gone by then
+            await page.keyboard.press('Enter');
+            const looks = await recording;
+            const balls = looks.filter((l) => l.ball);
+            expect(balls.length > 3, `the ball was seen in ${balls.length} frames`);
+            expect(balls.some((l, i) => i > 0 && l.ball.top < balls[i - 1].ball.top),
+                   'the ball rises');
+            expect(launches(looks) === 2, `two presses launched ${launches(looks)} balls`);
+            await page.screenshot({ path: path.join(out_dir, 'shot.png') });
+        }],
+        ['a held Return fires once, though the browser repeats it', async () => {
+            await cannon_at(page);
+            const before = await page.evaluate(() => window.__probe.repeats);
+            const recording = page.evaluate(() => window.__probe.record(1500));
+            await sleep(100);
+            await hold(page, 'Enter', 1200);
+            const looks = await recording;
+            const repeats = (await page.evaluate(() => window.__probe.repeats)) - before;
+            expect(repeats >= 15, `the browser delivered ${repeats} repeated key-downs, wanted 15 or more`);
+            expect(launches(looks) === 1, `a held fire key launched ${launches(looks)} balls`);
+        }],
+        ['Escape leaves the game', async () => {
+            await page.keyboard.press('Escape');
+            await wait_kind(page, 'title', 2000);
+        }],
+    ]);
+
+    await story('handheld buttons', [
+        ['a held Tab moves the cannon left (the L button)', async () => {
+            await page.keyboard.press('Space');
+            await wait_kind(page, 'game', 2000);
+            await cannon_at(page);
+            await hold(page, 'Tab', 350);
+            await sleep(300);
+            const x = await cannon_at(page);
+            expect(x < cannon_start - 30, `the cannon went from ${cannon_start} to ${x}`);
+            await recentre(page, cannon_start);
+        }],
+        ['a held Backspace moves it right (the R button)', async () => {
+            await hold(page, 'Backspace', 350);
+            await sleep(300);
+            const x = await cannon_at(page);
+            expect(x > cannon_start + 30, `the cannon went from ${cannon_start} to ${x}`);
+            await recentre(page, cannon_start);
+        }],
+        ['left Ctrl, left Alt and Space fire; right Ctrl does not', async () => {
+            const fired = {};
+            for (const key of ['Control', 'Alt', 'Space', 'ControlRight']) {
+                await cannon_at(page);
+                fired[key] = await balls_after(page, key);
+            }
+            expect(JSON.stringify(fired) === '{"Control":1,"Alt":1,"Space":1,"ControlRight":0}',
+                   `balls launched: ${JSON.stringify(fired)}`);
+        }],
+        ['Escape leaves the game', async () => {
+            await page.keyboard.press('Escape');
+            await wait_kind(page, 'title', 2000);
+        }],
+    ]);
+
+    await story('quit', [
+        ['the copy stored at the page-hide is removed', async () => {
+            await page.evaluate(delete_stored_file, { db: home, path: rc_path });
+            const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
+            expect(stored === null, `still stored: ${JSON.stringify(stored)}`);
+        }],
+        ['Escape twice ends the game and the program', async () => {
+            await page.keyboard.press('Space');
+            await wait_kind(page, 'game', 2000);
+            await page.keyboard.press('Escape');
+            await wait_kind(page, 'title', 2000);
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
+                                       null, { timeout: 5000 });
+        }],
+        ['the hall-of-fame file reached IndexedDB', async () => {
+            const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
+            expect(stored === default_rc, `stored: ${JSON.stringify(stored)}`);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors.length === 0, errors.join('\n'));
+        }],
+    ]);
+    await context.close();
+
+    // A second visitor whose storage already holds a table of their own (and a line the game
+    // does not write), closing the tab instead of quitting.
+    const seeded_rc = 'name1=ABC\nhigh1=12345\nnote=kept by hand\n';
+    const context2 = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    await context2.route(base + 'seed.html', (route) =>
+        route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    const errors2 = [];
+    let page2 = null;
+    await story('closing the tab', [
+        ['a stored table is in IndexedDB before the page opens', async () => {
+            const seed = await context2.newPage();
+            await seed.goto(base + 'seed.html');
+            await seed.evaluate(write_stored_file, { db: home, path: rc_path, text: seeded_rc });
+            await seed.close();
+        }],
+        ['the hall of fame shows the stored row 1 and the default rows 2 to 5', async () => {
+            expect(hall_of_fame_rows, 'no default hall of fame to compare with: the attract story failed');
+            page2 = await open_game_page(context2, errors2);
+            await start_page(page2);
+            await page2.keyboard.press('ArrowLeft'); // one page back from the title
+            await wait_kind(page2, 'hall', 1000);
+            await sleep(100);
+            const rows = await page2.evaluate(() => window.__probe.hall_rows());
+            await page2.screenshot({ path: path.join(out_dir, 'hall-of-fame-stored.png') });
+            expect(rows[0] !== hall_of_fame_rows[0], 'row 1 is drawn as with the default table');
+            expect(JSON.stringify(rows.slice(1)) === JSON.stringify(hall_of_fame_rows.slice(1)),
+                   'rows 2 to 5 differ from the default table');
+        }],
+        ['closing the tab writes the whole table to IndexedDB', async () => {
+            await page2.close({ runBeforeUnload: true });
+            const reader = await context2.newPage();
+            await reader.goto(base + 'seed.html');
+            const stored = await reader.evaluate(read_stored_file, { db: home, path: rc_path });
+            await reader.close();
+            const want = default_rc.replace('name1=QZN\nhigh1=53940', 'name1=ABC\nhigh1=12345');
+            expect(stored === want, `stored: ${JSON.stringify(stored)}`);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors2.length === 0, errors2.join('\n'));
+        }],
+    ]);
+    await context2.close();
+} catch (e) {
+    // The browser or a page went away under a step: that is a failure too.
+    console.log(`not ok - the run stopped: ${String(e.message || e).split('\n')[0]}`);
+    failed++;
+} finally {
+    if (browser)
+        await browser.close().catch(() => {});
+    server.close();
+}
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Builds the browser version into build-web/: the page, the game's script, its WebAssembly and
+# its pictures. Needs Debian's emscripten. Usage: web/build.sh [output folder]
+set -e
+cd "$(dirname "$0")/.."
+out="${1:-build-web}"
+mkdir -p "$out"
+
+if ! command -v em++ >/dev/null 2>&1; then
+    echo "web/build.sh: em++ not found; install Debian's emscripten package" >&2
+    exit 1
+fi
+# Debian's emscripten runs its optimiser's JavaScript tools with the system's node modules.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+# Every game module in src/, plus the browser profile.
+# -sASYNCIFY: the game's loops block in SDL_Delay, which then hands control back to the page.
+# --use-preload-plugins: the browser decodes the PNGs at load, so IMG_Load finds them.
+# -lidbfs.js: the home folder is kept in IndexedDB.
+# -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
+em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
+    src/*.cpp src/platform/web.cpp \
+    -sASYNCIFY \
+    -lidbfs.js \
+    --preload-file data/images@data/images \
+    --use-preload-plugins \
+    -sEXIT_RUNTIME=0 \
+    -sENVIRONMENT=web \
+    -o "$out/fulcrumfrenzy.js"
+cp web/index.html "$out/index.html"
+echo "web/build.sh: built $out/index.html"
