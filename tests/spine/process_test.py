@@ -53,7 +53,7 @@ def check_message(stderr, first_line):
 
 def run_to_end(program, cwd, env):
     try:
-        done = subprocess.run([program], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+        done = subprocess.run(program, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30)
     except subprocess.TimeoutExpired:
         raise Failed("the program did not end by itself")
@@ -140,7 +140,7 @@ def case_no_audio(program, repo, root):
     copy_pictures(repo, cwd)
     home = os.path.join(root, "home")
     os.mkdir(home)
-    proc = subprocess.Popen([program], cwd=cwd, env=environment(home, audio=None),
+    proc = subprocess.Popen(program, cwd=cwd, env=environment(home, audio=None),
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     try:
@@ -151,7 +151,9 @@ def case_no_audio(program, repo, root):
             check(time.monotonic() < deadline, "SDL never took over SIGTERM")
             time.sleep(0.02)
         check(proc.poll() is None, "the program ended by itself")
-        time.sleep(1.0)
+        # Under an emulator the check above says nothing (the emulator takes every signal
+        # itself) and start-up is slower: wait longer.
+        time.sleep(1.0 if len(program) == 1 else 4.0)
         check(proc.poll() is None, "the program ended by itself")
         proc.send_signal(signal.SIGTERM)
         try:
@@ -191,10 +193,12 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--repo", required=True)
     ap.add_argument("--case", required=True, choices=sorted(CASES))
+    ap.add_argument("--emulator", action="append", default=[],
+                    help="one word of the command that runs a cross-built program")
     opts = ap.parse_args()
     root = tempfile.mkdtemp(prefix="fulcrum-process-")
     try:
-        CASES[opts.case](os.path.abspath(opts.program), opts.repo, root)
+        CASES[opts.case](opts.emulator + [os.path.abspath(opts.program)], opts.repo, root)
     except Failed as e:
         print(f"FAIL ({opts.case}): {e}")
         return 1

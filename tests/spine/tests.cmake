@@ -39,13 +39,17 @@ gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
   set(spine_cases no_images missing_picture not_png no_video no_audio)
+  set(spine_emulator)
+  foreach(word ${CMAKE_CROSSCOMPILING_EMULATOR})
+    list(APPEND spine_emulator "--emulator=${word}")
+  endforeach()
   foreach(program handheld ezx)
     if(TARGET fulcrumfrenzy-${program})
       foreach(case ${spine_cases})
         add_test(NAME ${program}.process.${case}
           COMMAND ${Python3_EXECUTABLE} ${SPINE_DIR}/process_test.py
                   --program $<TARGET_FILE:fulcrumfrenzy-${program}>
-                  --repo ${PROJECT_SOURCE_DIR} --case ${case}
+                  --repo ${PROJECT_SOURCE_DIR} --case ${case} ${spine_emulator}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77)
       endforeach()
