@@ -19,7 +19,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # -lidbfs.js: the home folder is kept in IndexedDB.
 # -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
 em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
-    src/*.cpp src/platform/web.cpp \
+    src/*.cpp src/platform/web.cpp src/platform/handheld_keys.cpp \
     -sASYNCIFY \
     -lidbfs.js \
     --preload-file data/images@data/images \

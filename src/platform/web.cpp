@@ -1,5 +1,5 @@
-// The browser build: the handheld's keys, a home folder kept in the browser's storage, and
-// held keys that go down once, as on the devices.
+// The browser build: the handheld's keys (handheld_keys.cpp), a home folder kept in the
+// browser's storage, and held keys that go down once, as on the devices.
 #include "../fulcrum.h"
 #include "../platform.h"
 
@@ -7,17 +7,6 @@
 #include <stdlib.h>
 
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
-
-// Same buttons as the handheld, so the page plays like the device.
-bool is_left_key(SDLKey key) {
-    return key == SDLK_LEFT || key == SDLK_TAB;
-}
-bool is_right_key(SDLKey key) {
-    return key == SDLK_RIGHT || key == SDLK_BACKSPACE;
-}
-bool is_fire_key(SDLKey key) {
-    return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_LCTRL || key == SDLK_LALT;
-}
 
 // The hall of fame lives here; the folder is mirrored in IndexedDB under the same name.
 static const char home_folder[] = "/home/player";
