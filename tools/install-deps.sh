@@ -1,8 +1,14 @@
 #!/bin/sh
-# Installs the Debian packages that building, playing and testing need; only the missing ones.
+# Installs the Debian packages that are missing: `install-deps.sh` what building and playing
+# need, `install-deps.sh test` what every test needs as well.
 set -e
-packages="cmake g++ make pkg-config python3 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang time"
+packages="cmake g++ make pkg-config python3 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev"
+if [ "${1:-}" = test ]; then
+    packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang time
+emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
+    # The browser test drives Chromium from Node; most machines here have Node and npm already.
+    command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
+fi
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -12,4 +18,4 @@ echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
