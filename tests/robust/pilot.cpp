@@ -1,0 +1,293 @@
+#include "pilot.h"
+
+#include "harness.h"
+
+#include <stdlib.h>
+
+// The build's own keys, and keys that its game loop ignores (the other build's among them).
+#if FF_PROFILE_EZX
+static const SDLKey left_keys[] = {SDLK_LEFT, SDLK_PLUS};
+static const SDLKey right_keys[] = {SDLK_RIGHT, SDLK_MINUS};
+static const SDLKey fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
+static const SDLKey other_keys[] = {SDLK_TAB, SDLK_BACKSPACE, SDLK_LCTRL, SDLK_LALT,  SDLK_F4,
+                                    SDLK_a,   SDLK_UP,        SDLK_DOWN,  SDLK_LSHIFT};
+#else
+static const SDLKey left_keys[] = {SDLK_LEFT, SDLK_TAB};
+static const SDLKey right_keys[] = {SDLK_RIGHT, SDLK_BACKSPACE};
+static const SDLKey fire_keys[] = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
+static const SDLKey other_keys[] = {SDLK_PLUS, SDLK_MINUS, SDLK_RALT, SDLK_F4,
+                                    SDLK_a,    SDLK_UP,    SDLK_DOWN, SDLK_LSHIFT};
+#endif
+
+template <size_t N> static SDLKey pick(xorshift *rng, const SDLKey (&keys)[N]) {
+    return keys[rng->below((int)N)];
+}
+
+uint64_t xorshift::next(void) {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 2685821657736338717ull;
+}
+
+int xorshift::below(int n) {
+    return (int)((next() >> 33) % (uint64_t)n);
+}
+
+int xorshift::range(int lo, int hi) {
+    return lo + below(hi - lo + 1);
+}
+
+bool xorshift::chance(int percent) {
+    return below(100) < percent;
+}
+
+void xorshift_seed(xorshift *rng, uint64_t seed) {
+    rng->state = seed != 0 ? seed : 0x9e3779b97f4a7c15ull;
+    for (int i = 0; i < 8; i++)
+        rng->next();
+}
+
+int cannon_limit(void) {
+    return 160 - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2;
+}
+
+int board_low_end(int tilt) {
+    int pivot = HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS) - img_h(IMG_PANEL);
+    int left = pivot + ((0 - 160) * tilt / img_w(IMG_PANEL)) / 80;
+    int right = pivot + ((319 - 160) * tilt / img_w(IMG_PANEL)) / 80;
+    return left > right ? left : right;
+}
+
+// The smallest tilt, either way, that sets off a detonator.
+static int tip_tilt(void) {
+    int limit = HEIGHT - img_h(IMG_DETONATOR);
+    int t = 0;
+    while (board_low_end(t) <= limit && board_low_end(-t) <= limit)
+        t++;
+    return t;
+}
+
+static int clamp(int v, int lo, int hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+static void enter_mode(pilot *p, const loop_state *s, int mode, int frames) {
+    p->mode = mode;
+    p->mode_frames = frames;
+    p->mode_counts[mode]++;
+    p->use_keys = s != nullptr && p->rng.chance(50);
+    p->side = p->rng.chance(50) ? 1 : -1;
+    p->peak_tilt = 0;
+    p->crash_target = -1;
+    p->overshoot = 0;
+    if (mode == PILOT_PLAY && p->rng.chance(25))
+        p->overshoot = (p->rng.chance(50) ? 1 : -1) * p->rng.range(1, 13);
+}
+
+static void start_mode(pilot *p, const loop_state *s) {
+    int roll = p->rng.below(100);
+    if (roll < 60)
+        enter_mode(p, s, PILOT_PLAY, p->rng.range(200, 2500));
+    else if (roll < 73)
+        enter_mode(p, s, PILOT_TIP, 1500);
+    else if (roll < 86)
+        enter_mode(p, s, PILOT_CRASH, 1500);
+    else
+        enter_mode(p, s, PILOT_NOISE, p->rng.range(10, 150));
+}
+
+void pilot_set_mode(pilot *p, int mode, int frames) {
+    enter_mode(p, nullptr, mode, frames);
+    p->overshoot = 0;
+}
+
+void pilot_start(pilot *p, uint64_t seed) {
+    *p = pilot();
+    xorshift_seed(&p->rng, seed);
+    p->mode_frames = 0;
+}
+
+static void release_moves(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    if (s == nullptr)
+        return;
+    if (s->left_held)
+        batch.push_back(key_up(pick(&p->rng, left_keys)));
+    if (s->right_held)
+        batch.push_back(key_up(pick(&p->rng, right_keys)));
+}
+
+static void steer_with_mouse(pilot *p, const loop_state *s, int target,
+                             std::vector<SDL_Event> &batch) {
+    release_moves(p, s, batch);
+    bool seeking = s != nullptr && s->seek_active && s->seek_x == target;
+    if (cannon_x != target && !seeking)
+        batch.push_back(mouse_motion(clamp(target + 160, 0, WIDTH - 1), p->rng.below(HEIGHT)));
+}
+
+// Holds a move key while the cannon could not coast to the target, releases it once it can.
+static void steer_with_keys(pilot *p, const loop_state *s, int target,
+                            std::vector<SDL_Event> &batch) {
+    int d = target - cannon_x, v = s->cannon_speed;
+    int want = 0;
+    if (d > 0 && !(v >= 0 && v * (v + 1) >= d))
+        want = 1;
+    if (d < 0 && !(v <= 0 && v * (v - 1) >= -d))
+        want = -1;
+    if (want == 1 && !s->right_held)
+        batch.push_back(key_down(pick(&p->rng, right_keys)));
+    else if (want == -1 && !s->left_held)
+        batch.push_back(key_down(pick(&p->rng, left_keys)));
+    else if (want == 0)
+        release_moves(p, s, batch);
+}
+
+static void steer(pilot *p, const loop_state *s, int target, std::vector<SDL_Event> &batch) {
+    if (p->use_keys && s != nullptr)
+        steer_with_keys(p, s, target, batch);
+    else
+        steer_with_mouse(p, s, target, batch);
+}
+
+static void fire(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    if (s == nullptr || !s->shot_active)
+        batch.push_back(key_down(pick(&p->rng, fire_keys)));
+}
+
+// The cannon column whose next tilt tick takes the board back toward level.
+static int balance_column(void) {
+    int half = img_w(IMG_BADDIE1) / 2;
+    int landed_load = 0;
+    for (const monster_type &m : monsters)
+        if (m.alive && m.landed)
+            landed_load += (m.x + half - 160) * 10 / 160;
+    int wanted = -teeter / 3;
+    int lim = cannon_limit();
+    return clamp((wanted - landed_load) * 160 / 50, -lim, lim);
+}
+
+static int weight_column(int i) {
+    int lim = cannon_limit();
+    return clamp(monsters[i].x + img_w(IMG_BADDIE1) / 2 - 160, -lim, lim);
+}
+
+static void play(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    int lim = cannon_limit();
+    if (p->overshoot != 0) {
+        // Aim past a limit: the cannon may arrive there, and must be back the next frame.
+        int target = p->overshoot > 0 ? lim + p->overshoot : -lim + p->overshoot;
+        steer_with_mouse(p, s, target, batch);
+        if (cannon_x == target || p->mode_frames % 200 == 0)
+            p->overshoot = 0;
+        return;
+    }
+    int home = balance_column();
+    if (abs(teeter) > tip_tilt() / 2) {
+        steer(p, s, home, batch);
+        return;
+    }
+    // Falling weights first, the lowest first; else the hanging one nearest the balance.
+    int best = -1, best_cost = 0;
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        const monster_type &m = monsters[i];
+        if (!m.alive || m.landed)
+            continue;
+        int cost = abs(weight_column(i) - home) - (m.falling ? 1000 + m.y : 0);
+        if (best < 0 || cost < best_cost) {
+            best = i;
+            best_cost = cost;
+        }
+    }
+    if (best < 0) {
+        steer(p, s, home, batch);
+        return;
+    }
+    int target = weight_column(best);
+    steer(p, s, target, batch);
+    if (abs(cannon_x - target) <= img_w(IMG_BADDIE1) / 2 - 2)
+        fire(p, s, batch);
+}
+
+static void crash(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    if (player_exploding > 0) {
+        p->mode_frames = 0; // done: the cannon is down
+        return;
+    }
+    int t = p->crash_target;
+    if (t < 0 || !monsters[t].alive || !monsters[t].falling) {
+        t = -1;
+        for (int i = 0; i < NUM_MONSTERS; i++)
+            if (monsters[i].alive && monsters[i].falling &&
+                (t < 0 || monsters[i].y > monsters[t].y))
+                t = i;
+        p->crash_target = t;
+    }
+    steer(p, s, t >= 0 ? weight_column(t) : balance_column(), batch);
+}
+
+static void random_event(pilot *p, std::vector<SDL_Event> &batch) {
+    switch (p->rng.below(9)) {
+    case 0:
+        batch.push_back(key_down(pick(&p->rng, left_keys)));
+        break;
+    case 1:
+        batch.push_back(key_down(pick(&p->rng, right_keys)));
+        break;
+    case 2:
+        batch.push_back(
+            key_up(p->rng.chance(50) ? pick(&p->rng, left_keys) : pick(&p->rng, right_keys)));
+        break;
+    case 3:
+        batch.push_back(key_down(pick(&p->rng, fire_keys)));
+        break;
+    case 4:
+        batch.push_back(key_up(pick(&p->rng, fire_keys)));
+        break;
+    case 5:
+        batch.push_back(key_down(pick(&p->rng, other_keys), p->rng.chance(50) ? KMOD_SHIFT : 0));
+        break;
+    case 6:
+        batch.push_back(key_up(pick(&p->rng, other_keys)));
+        break;
+    case 7:
+        batch.push_back(mouse_motion(p->rng.below(WIDTH), p->rng.below(HEIGHT)));
+        break;
+    default:
+        batch.push_back(p->rng.chance(50) ? mouse_button_down(p->rng.range(1, 5))
+                                          : mouse_button_up(p->rng.range(1, 5)));
+        break;
+    }
+}
+
+void pilot_frame_events(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    if (p->mode == PILOT_TIP) {
+        if (p->peak_tilt > tip_tilt() / 2 && teeter == 0)
+            p->mode_frames = 0; // the board went over and was set up again
+        if (abs(teeter) > p->peak_tilt)
+            p->peak_tilt = abs(teeter);
+    }
+    if (p->mode_frames <= 0)
+        start_mode(p, s);
+    p->mode_frames--;
+    switch (p->mode) {
+    case PILOT_PLAY:
+        play(p, s, batch);
+        break;
+    case PILOT_TIP:
+        steer(p, s, p->side * cannon_limit(), batch);
+        break;
+    case PILOT_CRASH:
+        crash(p, s, batch);
+        break;
+    default:
+        for (int n = p->rng.below(4); n > 0; n--)
+            random_event(p, batch);
+        break;
+    }
+}
+
+void pilot_tip_over_events(pilot *p, std::vector<SDL_Event> &batch) {
+    if (p->rng.chance(30))
+        for (int n = p->rng.range(1, 3); n > 0; n--)
+            random_event(p, batch);
+}
