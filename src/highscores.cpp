@@ -79,6 +79,14 @@ void save_high_scores(void) {
 
     if (!high_score_path(path))
         return;
+    // A link keeps pointing where it did: the table goes to the file it names.
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(path, resolved) == NULL || strlen(resolved) >= sizeof path)
+            return;
+        memcpy(path, resolved, strlen(resolved) + 1);
+    }
     const char *name = path;
     int dir;
     char *slash = strrchr(path, '/');
@@ -98,7 +106,8 @@ void save_high_scores(void) {
     struct stat old;
     mode_t mode;
     if (fstatat(dir, name, &old, 0) == 0) {
-        if (S_ISDIR(old.st_mode)) {
+        // A file we may not write stays as it is, as it would with a plain rewrite.
+        if (S_ISDIR(old.st_mode) || faccessat(dir, name, W_OK, AT_EACCESS) != 0) {
             close(dir);
             return;
         }

@@ -4,7 +4,7 @@
 set -e
 packages="cmake g++ make pkg-config python3 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev"
 if [ "${1:-}" = test ]; then
-    packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang time
+    packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang libclang-rt-14-dev time
 emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"

@@ -18,7 +18,7 @@ if(FF_SANITIZE)
   add_test(NAME robust.WholeRun.Sanitized COMMAND robust_whole_run
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(robust.WholeRun.Sanitized PROPERTIES ENVIRONMENT "${ROBUST_ENV}")
-else()
+elseif(NOT CMAKE_CROSSCOMPILING) # valgrind runs host programs only
   add_test(NAME robust.WholeRun.Memcheck
            COMMAND sh ${ROBUST_DIR}/memcheck.sh ${ROBUST_DIR}/valgrind.supp
                    $<TARGET_FILE:robust_whole_run>
@@ -37,7 +37,7 @@ if(FF_SANITIZE)
   set_tests_properties(robust.LeakProbe.SanitizerStillSeesALostPicture PROPERTIES
     ENVIRONMENT "${ROBUST_ENV}"
     PASS_REGULAR_EXPRESSION "Direct leak of [0-9]+ byte.*SDL_CreateRGBSurface")
-else()
+elseif(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME robust.LeakProbe.MemcheckStillSeesALostPicture
            COMMAND sh ${ROBUST_DIR}/memcheck.sh ${ROBUST_DIR}/valgrind.supp
                    $<TARGET_FILE:robust_leak_probe>
@@ -48,12 +48,13 @@ else()
 endif()
 
 # The built programs as processes: each picture in turn damaged, and hostile high-score paths.
+# Host builds only: they mount, drop rights and time signals, which an emulator gets in the way of.
 find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
+if(Python3_FOUND AND NOT CMAKE_CROSSCOMPILING)
   set(robust_fault_cases
     pictures-missing pictures-empty pictures-truncated pictures-not-png pictures-folder
     control home-unset home-empty home-too-long rc-is-folder home-is-file
-    rc-unreadable-home-locked home-read-only disk-full write-cut)
+    rc-unreadable-home-locked rc-unreadable rc-is-symlink home-read-only disk-full write-cut)
   if(NOT FF_SANITIZE) # valgrind cannot run a sanitized program
     list(APPEND robust_fault_cases memcheck-last-picture-missing)
   endif()
