@@ -1,9 +1,32 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the normal build, the
+# sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
+# built for their processors with their tests under emulation.
 set -e
 cd "$(dirname "$0")"
+jobs=$(nproc)
 tools/install-deps.sh test
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "normal build and tests"
 cmake -S . -B build -DFF_TESTS=ON >/dev/null
-cmake --build build -j"$(nproc)"
-cd build
-ctest --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+step "AddressSanitizer and UndefinedBehaviorSanitizer build and tests"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize --output-on-failure -j"$jobs"
+
+step "fuzzing the high-score reader"
+tests/robust/fuzz/run_fuzz.sh build-fuzz 200000
+
+step "the browser build in headless Chromium"
+tests/web/run.sh
+
+# The long soak runs natively above; under emulation it would take minutes more.
+step "cross builds for the handheld (mipsel) and the phone (armel), tests under qemu"
+tools/cross/build-all.sh --jobs "$jobs" --exclude Soak
+
+printf '\nAll builds and tests passed.\n'
