@@ -4,4 +4,6 @@
 
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
 
-int main(int argc, char **argv) { return game_main(argc, argv); }
+int main(int argc, char **argv) {
+    return game_main(argc, argv);
+}

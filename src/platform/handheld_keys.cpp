@@ -2,8 +2,12 @@
 #include "../platform.h"
 
 // L moves left, R moves right; A, B, X and Start fire.
-bool is_left_key(SDLKey key) { return key == SDLK_LEFT || key == SDLK_TAB; }
-bool is_right_key(SDLKey key) { return key == SDLK_RIGHT || key == SDLK_BACKSPACE; }
+bool is_left_key(SDLKey key) {
+    return key == SDLK_LEFT || key == SDLK_TAB;
+}
+bool is_right_key(SDLKey key) {
+    return key == SDLK_RIGHT || key == SDLK_BACKSPACE;
+}
 bool is_fire_key(SDLKey key) {
     return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_LCTRL || key == SDLK_LALT;
 }
