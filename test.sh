@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 tools/install-deps.sh test
 
-step() { printf '\n=== %s\n' "$*"; }
+start=$(date +%s)
+step() { printf '\n=== %s (at %ss)\n' "$*" "$(($(date +%s) - start))"; }
 
 step "normal build and tests"
 cmake -S . -B build -DFF_TESTS=ON >/dev/null
@@ -29,4 +30,4 @@ tests/web/run.sh
 step "cross builds for the handheld (mipsel) and the phone (armel), tests under qemu"
 tools/cross/build-all.sh --jobs "$jobs" --exclude Soak
 
-printf '\nAll builds and tests passed.\n'
+printf '\nAll builds and tests passed in %ss.\n' "$(($(date +%s) - start))"

@@ -410,11 +410,24 @@ async function recentre(page, start_x) {
 }
 
 // Presses a key and counts the balls launched in the next 600 ms (a ball's whole flight).
+// The press must find no ball in flight, or the game drops it by its own rule.
 async function balls_after(page, key) {
+    await wait_for(page, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
     const recording = page.evaluate(() => window.__probe.record(600));
     await sleep(50);
     await page.keyboard.press(key);
     return launches(await recording);
+}
+
+// As balls_after, but a press that launched nothing is tried again twice: on a slow machine a
+// weight can wreck the cannon just then, and a wrecked cannon drops fire presses.
+async function balls_after_tries(page, key) {
+    let fired = 0;
+    for (let attempt = 0; attempt < 3 && fired === 0; attempt++) {
+        await cannon_at(page);
+        fired = await balls_after(page, key);
+    }
+    return fired;
 }
 
 // The cannon must be in view, not wrecked by a weight.
@@ -599,10 +612,8 @@ try {
         }],
         ['left Ctrl, left Alt and Space fire; right Ctrl does not', async () => {
             const fired = {};
-            for (const key of ['Control', 'Alt', 'Space', 'ControlRight']) {
-                await cannon_at(page);
-                fired[key] = await balls_after(page, key);
-            }
+            for (const key of ['Control', 'Alt', 'Space', 'ControlRight'])
+                fired[key] = await balls_after_tries(page, key);
             expect(JSON.stringify(fired) === '{"Control":1,"Alt":1,"Space":1,"ControlRight":0}',
                    `balls launched: ${JSON.stringify(fired)}`);
         }],
