@@ -11,15 +11,6 @@ const Uint8 bkgd_colors[10][3] = {
     {142, 11, 11}, {85, 84, 6}, {34, 33, 134}, {84, 84, 21}, {126, 22, 27},
 };
 
-static SDL_Rect make_rect(int x, int y, int w, int h) {
-    SDL_Rect r;
-    r.x = (Sint16)x;
-    r.y = (Sint16)y;
-    r.w = (Uint16)w;
-    r.h = (Uint16)h;
-    return r;
-}
-
 // Blit (source rectangle or whole picture) or erase, then record. The rectangle SDL
 // clipped after a blit is what gets recorded; erase works on its own copy.
 static void paint(Uint8 visible, int image, SDL_Rect *src, SDL_Rect r) {

@@ -75,6 +75,16 @@ inline int img_h(int i) {
     return images[i]->h;
 }
 
+// An SDL_Rect from int coordinates (SDL's fields are 16 bits).
+inline SDL_Rect make_rect(int x, int y, int w, int h) {
+    SDL_Rect r;
+    r.x = (Sint16)x;
+    r.y = (Sint16)y;
+    r.w = (Uint16)w;
+    r.h = (Uint16)h;
+    return r;
+}
+
 // Playfield
 extern int score;            // points of this game; only ever grows
 extern int level;            // 1 to 20

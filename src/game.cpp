@@ -5,12 +5,8 @@
 #include <string.h>
 
 SDL_Rect shot_rect(const loop_state *s) {
-    SDL_Rect r;
-    r.x = (Sint16)(s->shot_x - img_w(IMG_BULLET) / 2 + 160);
-    r.y = (Sint16)s->shot_y;
-    r.w = (Uint16)img_w(IMG_BULLET);
-    r.h = (Uint16)img_h(IMG_BULLET);
-    return r;
+    return make_rect(s->shot_x - img_w(IMG_BULLET) / 2 + 160, s->shot_y, img_w(IMG_BULLET),
+                     img_h(IMG_BULLET));
 }
 
 void start_game(loop_state *s) {

@@ -149,12 +149,7 @@ picture_swap::~picture_swap() {
 }
 
 SDL_Rect rect(int x, int y, int w, int h) {
-    SDL_Rect r;
-    r.x = (Sint16)x;
-    r.y = (Sint16)y;
-    r.w = (Uint16)w;
-    r.h = (Uint16)h;
-    return r;
+    return make_rect(x, y, w, h);
 }
 
 bool operator==(const SDL_Rect &a, const SDL_Rect &b) {
