@@ -160,6 +160,19 @@ SDL_Event quit_event(void) {
     return e;
 }
 
+std::string read_file(const std::string &path) {
+    std::string bytes;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == NULL)
+        return bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    fclose(f);
+    return bytes;
+}
+
 static bool started;
 
 static void stop(void) {

@@ -7,6 +7,7 @@
 #include "fulcrum.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The fake clock: SDL_GetTicks returns harness_now and SDL_Delay advances it.
@@ -41,6 +42,9 @@ SDL_Event mouse_motion(int x, int y);
 SDL_Event mouse_button_down(int button = SDL_BUTTON_LEFT);
 SDL_Event mouse_button_up(int button = SDL_BUTTON_LEFT);
 SDL_Event quit_event(void);
+
+// The whole of a file's bytes; empty when it cannot be read.
+std::string read_file(const std::string &path);
 
 // Starts SDL and loads the pictures once for the whole test program (setup()); finish()
 // runs at exit. Aborts when the start-up fails.

@@ -97,19 +97,6 @@ void on_drain(int drain, std::vector<SDL_Event> &batch) {
     }
 }
 
-std::string read_file(const std::string &path) {
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == NULL)
-        return bytes;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {

@@ -3,6 +3,8 @@
 #ifndef SPINE_UTIL_H
 #define SPINE_UTIL_H
 
+#include "harness.h" // read_file
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@ void remove_tree(const std::string &path);
 
 bool path_exists(const std::string &path);
 bool is_directory(const std::string &path);
-std::string read_file(const std::string &path); // the bytes; empty when unreadable
 void write_file(const std::string &path, const std::string &bytes);
 std::vector<std::string> list_dir(const std::string &path); // sorted, without . and ..
 
