@@ -70,23 +70,47 @@ void load_high_scores(void) {
     fclose(f);
 }
 
+// The ten lines; 0 when a write failed.
+static int write_table(FILE *f) {
+    int ok = 1;
+    for (int i = 0; i < NUM_HIGH_SCORES; i++) {
+        if (fprintf(f, "name%d=%s\n", i + 1, high_score_names[i]) < 0 ||
+            fprintf(f, "high%d=%d\n", i + 1, high_score_scores[i]) < 0)
+            ok = 0;
+    }
+    return ok;
+}
+
 // The table goes to a temporary file beside the old one, which is replaced only once every
 // byte is safely written: a full disk or a crash never leaves the hall of fame empty. The work
 // is done relative to the folder, so that the temporary name fits however long the path is.
 void save_high_scores(void) {
     char path[PATH_BUFFER_SIZE];
     char temp[40];
+    struct stat old;
 
     if (!high_score_path(path))
         return;
     // A link keeps pointing where it did: the table goes to the file it names.
-    struct stat link;
-    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (lstat(path, &old) == 0 && S_ISLNK(old.st_mode)) {
         char resolved[PATH_MAX];
-        if (realpath(path, resolved) == NULL || strlen(resolved) >= sizeof path)
+        if (realpath(path, resolved) == NULL)
             return;
-        memcpy(path, resolved, strlen(resolved) + 1);
+        snprintf(path, sizeof path, "%s", resolved);
     }
+    int exists = stat(path, &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return;
+    // Only a regular file is replaced; anything else (a link to /dev/null, say) is written to.
+    if (exists && !S_ISREG(old.st_mode)) {
+        FILE *f = fopen(path, "w");
+        if (f != NULL) {
+            write_table(f);
+            fclose(f);
+        }
+        return;
+    }
+
     const char *name = path;
     int dir;
     char *slash = strrchr(path, '/');
@@ -102,26 +126,16 @@ void save_high_scores(void) {
     }
     if (dir < 0)
         return;
-
-    struct stat old;
-    mode_t mode;
-    if (fstatat(dir, name, &old, 0) == 0) {
-        // A file we may not write stays as it is, as it would with a plain rewrite.
-        if (S_ISDIR(old.st_mode) || faccessat(dir, name, W_OK, AT_EACCESS) != 0) {
-            close(dir);
-            return;
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    // A file we may not write stays as it is, as it would with a plain rewrite.
+    if (exists && faccessat(dir, name, W_OK, AT_EACCESS) != 0) {
+        close(dir);
+        return;
     }
 
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
         snprintf(temp, sizeof temp, ".fulcrumfrenzyrc-%d-%d", (int)getpid(), attempt);
-        fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -136,13 +150,9 @@ void save_high_scores(void) {
         close(dir);
         return;
     }
-    fchmod(fd, mode); // created private; take the old file's permissions
-    int ok = 1;
-    for (int i = 0; i < NUM_HIGH_SCORES; i++) {
-        if (fprintf(f, "name%d=%s\n", i + 1, high_score_names[i]) < 0 ||
-            fprintf(f, "high%d=%d\n", i + 1, high_score_scores[i]) < 0)
-            ok = 0;
-    }
+    if (exists)
+        fchmod(fd, old.st_mode & 07777); // the old file's permissions
+    int ok = write_table(f);
     if (fflush(f) != 0 || fsync(fd) != 0)
         ok = 0;
     if (fclose(f) != 0)

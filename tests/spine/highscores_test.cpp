@@ -16,6 +16,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -432,4 +433,22 @@ TEST_F(HighScores, ANewFileGetsTheUsualPermissions) {
     struct stat st;
     ASSERT_EQ(stat(rc.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A hall of fame linked to a device (to /dev/null, to keep no scores) is written to, never
+// replaced by a file: replacing would swap the device itself out when the game runs as root.
+TEST_F(HighScores, ALinkToADeviceIsWrittenToNotReplaced) {
+    const std::string device = dir + "/null";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (needs root): " << strerror(errno);
+    ASSERT_EQ(symlink(device.c_str(), rc.c_str()), 0);
+
+    load_high_scores();
+    save_high_scores();
+    struct stat st;
+    ASSERT_EQ(stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    ASSERT_EQ(lstat(rc.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+    EXPECT_EQ(list_dir(dir), (std::vector<std::string>{".fulcrumfrenzyrc", "null"}));
 }
