@@ -51,33 +51,9 @@ void put_line(SDL_Surface *dst, int x, int y, const char *text, bool yellow) {
 }
 
 SDL_Surface *drawn_page(int page) {
-    SDL_Surface *real = screen;
-    int flips = harness_flips;
-    screen = blank_like_screen(128, 128, 128);
-    if (page == PAGE_TITLE)
-        draw_title_page();
-    else if (page == PAGE_INSTRUCTIONS)
-        draw_instructions_page();
-    else
-        draw_hall_of_fame_page();
-    SDL_Surface *drawn = screen;
-    screen = real;
-    harness_flips = flips;
-    return drawn;
-}
-
-static Uint32 pixel_at(SDL_Surface *s, int x, int y) {
-    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return *p;
-    case 2:
-        return *(const Uint16 *)p;
-    case 3:
-        return p[0] | p[1] << 8 | p[2] << 16;
-    default:
-        return *(const Uint32 *)p;
-    }
+    static void (*const pages[NUM_PAGES])(void) = {draw_title_page, draw_instructions_page,
+                                                   draw_hall_of_fame_page};
+    return draw_aside(pages[page]);
 }
 
 // The first pixel whose colour differs, or false.
@@ -95,7 +71,7 @@ static bool first_difference(SDL_Surface *a, SDL_Surface *b, int *dx, int *dy) {
                    row_bytes) == 0)
             continue;
         for (int x = 0; x < a->w; x++) {
-            if ((pixel_at(a, x, y) & mask) != (pixel_at(b, x, y) & mask)) {
+            if ((read_pixel(a, x, y) & mask) != (read_pixel(b, x, y) & mask)) {
                 *dx = x;
                 *dy = y;
                 found = true;
@@ -134,8 +110,8 @@ bool identical(SDL_Surface *a, SDL_Surface *b) {
     Uint8 er, eg, eb, ar, ag, ab;
     SDL_LockSurface(expected);
     SDL_LockSurface(actual);
-    SDL_GetRGB(pixel_at(expected, x, y), expected->format, &er, &eg, &eb);
-    SDL_GetRGB(pixel_at(actual, x, y), actual->format, &ar, &ag, &ab);
+    SDL_GetRGB(read_pixel(expected, x, y), expected->format, &er, &eg, &eb);
+    SDL_GetRGB(read_pixel(actual, x, y), actual->format, &ar, &ag, &ab);
     SDL_UnlockSurface(actual);
     SDL_UnlockSurface(expected);
     std::ostringstream msg;

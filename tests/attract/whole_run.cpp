@@ -162,19 +162,9 @@ void read_script(const char *path) {
 }
 
 SDL_Surface *page_drawn_aside(int page) {
-    SDL_Surface *real = screen;
-    int flips = harness_flips;
-    screen = SDL_ConvertSurface(real, real->format, SDL_SWSURFACE);
-    if (page == 0)
-        draw_title_page();
-    else if (page == 1)
-        draw_instructions_page();
-    else
-        draw_hall_of_fame_page();
-    SDL_Surface *drawn = screen;
-    screen = real;
-    harness_flips = flips;
-    return drawn;
+    static void (*const pages[3])(void) = {draw_title_page, draw_instructions_page,
+                                           draw_hall_of_fame_page};
+    return draw_aside(pages[page]);
 }
 
 bool same_picture(SDL_Surface *a, SDL_Surface *b) {

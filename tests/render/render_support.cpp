@@ -31,24 +31,9 @@ void blit_at(SDL_Surface *dst, SDL_Surface *pic, int x, int y, const SDL_Rect *s
     SDL_BlitSurface(pic, src != nullptr ? &s : NULL, dst, &d);
 }
 
-static Uint32 raw_pixel(SDL_Surface *s, int x, int y) {
-    Uint8 *p = (Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return *p;
-    case 2:
-        return *(Uint16 *)p;
-    case 3:
-        return SDL_BYTEORDER == SDL_BIG_ENDIAN ? p[0] << 16 | p[1] << 8 | p[2]
-                                               : p[0] | p[1] << 8 | p[2] << 16;
-    default:
-        return *(Uint32 *)p;
-    }
-}
-
 SDL_Color pixel_rgb(SDL_Surface *s, int x, int y) {
     SDL_LockSurface(s);
-    Uint32 v = raw_pixel(s, x, y);
+    Uint32 v = read_pixel(s, x, y);
     SDL_UnlockSurface(s);
     SDL_Color c = {0, 0, 0, 0};
     Uint8 a;
@@ -73,8 +58,8 @@ SDL_Color screen_rgb(Uint8 r, Uint8 g, Uint8 b) {
     for (int y = 0; y < expected->h; y++) {
         for (int x = 0; x < expected->w; x++) {
             Uint8 r1, g1, b1, a1, r2, g2, b2, a2;
-            SDL_GetRGBA(raw_pixel(expected, x, y), expected->format, &r1, &g1, &b1, &a1);
-            SDL_GetRGBA(raw_pixel(actual, x, y), actual->format, &r2, &g2, &b2, &a2);
+            SDL_GetRGBA(read_pixel(expected, x, y), expected->format, &r1, &g1, &b1, &a1);
+            SDL_GetRGBA(read_pixel(actual, x, y), actual->format, &r2, &g2, &b2, &a2);
             if (r1 != r2 || g1 != g2 || b1 != b2 || a1 != a2) {
                 if (differing++ == 0) {
                     first_x = x;
