@@ -175,4 +175,16 @@ void load_high_scores(void);
 void save_high_scores(void);
 int high_score_path(char *path); // formats the file's path; 0 when HOME is unset
 
+// Command-line additions, all off unless an option asks for them
+const int MAX_SCALE = 8;
+const int SCALE_AUTO = -1;      // scale_wanted: the largest that fits the desktop
+extern int scale_wanted;        // window scale 1 to MAX_SCALE, or SCALE_AUTO
+extern Uint8 fullscreen_wanted; // --fullscreen
+extern Uint8 gamepad_wanted;    // --gamepad: a joystick plays as the keys
+extern Uint8 record_scores;     // --record-scores: initials are entered after a high score
+
+// Reads the options into the globals above: -1 to play, else the status to exit with
+// (0 after --help, 2 for a bad option, with a message printed).
+int parse_options(int argc, char **argv);
+
 #endif

@@ -59,8 +59,8 @@ void draw_instructions_page(void) {
     };
     int lh = letter_height();
     fill_screen(0, 0, 0);
-    for (const auto &line : lines)
-        draw_text(-1, line.row * lh, line.text, line.yellow);
+    for (int i = 0; i < (int)(sizeof lines / sizeof lines[0]); i++)
+        draw_text(-1, lines[i].row * lh, lines[i].text, lines[i].yellow);
     SDL_Flip(screen);
 }
 

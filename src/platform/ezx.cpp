@@ -20,5 +20,8 @@ bool is_fire_key(SDLKey key) {
 int main(int argc, char **argv) {
     // Built first and gone last, so it outlives every SDL call; it may take arguments out.
     ZApplication app(argc, argv, QApplication::GuiClient);
+    int status = parse_options(argc, argv);
+    if (status >= 0)
+        return status;
     return game_main(argc, argv);
 }

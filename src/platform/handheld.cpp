@@ -5,5 +5,8 @@
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
 
 int main(int argc, char **argv) {
+    int status = parse_options(argc, argv);
+    if (status >= 0)
+        return status;
     return game_main(argc, argv);
 }

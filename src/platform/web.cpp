@@ -128,11 +128,14 @@ EM_JS(void, tell_page_game_ended, (void), {
 // clang-format on
 
 int main(int argc, char **argv) {
+    int status = parse_options(argc, argv);
+    if (status >= 0)
+        return status;
     drop_repeated_keys();
     mount_home(home_folder);
     setenv("HOME", home_folder, 1);
     save_when_hidden(home_folder);
-    int status = game_main(argc, argv);
+    status = game_main(argc, argv);
     store_home(); // finish has written the file into the mounted folder
     tell_page_game_ended();
     return status;

@@ -61,7 +61,7 @@ int __wrap__Z9game_mainiPPc(int argc, char **argv) {
 TEST(PhoneEntry, TheApplicationObjectOutlivesEverySdlCall) {
     harness_reset();
     harness_script({quit_event()}); // the attract cycle's first frame ends the program
-    char a0[] = "fulcrumfrenzy-ezx", a1[] = "-qws", a2[] = "extra";
+    char a0[] = "fulcrumfrenzy-ezx", a1[] = "-qws", a2[] = "--no-gamepad";
     char *argv[] = {a0, a1, a2, NULL};
 
     EXPECT_EQ(ezx_main(3, argv), 0);
@@ -71,7 +71,8 @@ TEST(PhoneEntry, TheApplicationObjectOutlivesEverySdlCall) {
     EXPECT_EQ(zapp_argc_given, 3);
     EXPECT_EQ(game_main_argc, 2) << "the main body did not get argc as the object left it";
     EXPECT_EQ(game_main_argv, argv);
-    EXPECT_STREQ(argv[1], "extra");
+    // The game's own options are read only after the object took out the platform's.
+    EXPECT_STREQ(argv[1], "--no-gamepad");
 
     ASSERT_GE(events.size(), 5u);
     EXPECT_EQ(events[0], "construct");

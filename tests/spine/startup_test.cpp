@@ -459,7 +459,7 @@ TEST_F(Startup, TheMainBodyAlternatesAttractCycleAndGameUntilAQuit) {
 }
 
 TEST_F(Startup, TheHandheldEntryHandsItsArgumentsToTheMainBody) {
-    char a0[] = "fulcrumfrenzy-handheld", a1[] = "-fullscreen", a2[] = "extra";
+    char a0[] = "fulcrumfrenzy-handheld", a1[] = "--no-gamepad", a2[] = "--no-record-scores";
     char *argv[] = {a0, a1, a2, NULL};
     title_results = {2};
     EXPECT_EQ(handheld_main(3, argv), 0);
@@ -468,7 +468,7 @@ TEST_F(Startup, TheHandheldEntryHandsItsArgumentsToTheMainBody) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "game_main");
     EXPECT_EQ(calls.back(), "SDL_Quit");
-    // The arguments change nothing: the start-up is the usual one.
+    // Options that switch nothing on leave the usual start-up.
     EXPECT_EQ(fullscreen, 0);
     EXPECT_TRUE(called("video_mode(320x240x16, any format)"));
 }

@@ -62,3 +62,5 @@ if(Python3_FOUND)
             --check --root ${PROJECT_SOURCE_DIR}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endif()
+
+ff_add_test(spine_options PROFILES handheld SOURCES ${SPINE_DIR}/options_test.cpp)

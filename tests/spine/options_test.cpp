@@ -1,0 +1,98 @@
+// The command line: each option sets its addition, a later one wins, a bad one stops the
+// program before anything starts.
+#include "fulcrum.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct parsed {
+    int status;
+    int scale;
+    int fullscreen, gamepad, record;
+    std::string out, err;
+};
+
+parsed parse(std::vector<std::string> args) {
+    scale_wanted = 1;
+    fullscreen_wanted = gamepad_wanted = record_scores = 0;
+    args.insert(args.begin(), "/usr/lib/games/fulcrumfrenzy/fulcrumfrenzy-handheld");
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = parse_options((int)args.size(), argv.data());
+    parsed p{status, scale_wanted, fullscreen_wanted, gamepad_wanted, record_scores, "", ""};
+    p.out = testing::internal::GetCapturedStdout();
+    p.err = testing::internal::GetCapturedStderr();
+    return p;
+}
+
+struct option_case {
+    std::vector<std::string> args;
+    int status, scale, fullscreen, gamepad, record;
+};
+
+TEST(Options, EachSetsItsAdditionAndTheLastOneWins) {
+    const option_case cases[] = {
+        {{}, -1, 1, 0, 0, 0},
+        {{"--scale", "3"}, -1, 3, 0, 0, 0},
+        {{"--scale=8"}, -1, 8, 0, 0, 0},
+        {{"--scale", "1"}, -1, 1, 0, 0, 0},
+        {{"--scale", "auto"}, -1, SCALE_AUTO, 0, 0, 0},
+        {{"--scale", "auto", "--scale", "2"}, -1, 2, 0, 0, 0},
+        {{"--fullscreen"}, -1, 1, 1, 0, 0},
+        {{"--gamepad"}, -1, 1, 0, 1, 0},
+        {{"--gamepad", "--no-gamepad"}, -1, 1, 0, 0, 0},
+        {{"--record-scores"}, -1, 1, 0, 0, 1},
+        {{"--record-scores", "--no-record-scores"}, -1, 1, 0, 0, 0},
+        {{"--scale", "auto", "--gamepad", "--record-scores", "--fullscreen"},
+         -1,
+         SCALE_AUTO,
+         1,
+         1,
+         1},
+    };
+    for (const option_case &c : cases) {
+        parsed p = parse(c.args);
+        std::string where = testing::PrintToString(c.args);
+        EXPECT_EQ(p.status, c.status) << where;
+        EXPECT_EQ(p.scale, c.scale) << where;
+        EXPECT_EQ(p.fullscreen, c.fullscreen) << where;
+        EXPECT_EQ(p.gamepad, c.gamepad) << where;
+        EXPECT_EQ(p.record, c.record) << where;
+        EXPECT_EQ(p.out + p.err, "") << where;
+    }
+}
+
+TEST(Options, ABadOptionIsOneLineAndStatusTwo) {
+    const std::vector<std::string> bad[] = {
+        {"--frobnicate"},  {"-x"},           {"game.rc"},         {"--scale"},
+        {"--scale", "0"},  {"--scale", "9"}, {"--scale", "2x"},   {"--scale="},
+        {"--scale", "-1"}, {"--help=yes"},   {"--gamepad", "--x"}};
+    for (const auto &args : bad) {
+        parsed p = parse(args);
+        std::string where = testing::PrintToString(args);
+        EXPECT_EQ(p.status, 2) << where;
+        EXPECT_EQ(p.out, "") << where;
+        ASSERT_FALSE(p.err.empty()) << where;
+        EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << where << p.err;
+        EXPECT_EQ(p.err.rfind("fulcrumfrenzy-handheld: ", 0), 0u) << p.err;
+    }
+}
+
+TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
+    parsed p = parse({"--help", "--frobnicate"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.err, "");
+    for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
+                             "--no-gamepad", "--record-scores", "--no-record-scores", "--help"})
+        EXPECT_NE(p.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
+}
+
+} // namespace
