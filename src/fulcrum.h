@@ -63,7 +63,7 @@ extern Uint8 use_sound;                 // audio came up (no sound is ever playe
 extern Uint8 fullscreen;                // full-screen display wanted; off in every build
 extern const char *const image_names[NUM_IMAGES];
 
-int game_main(int argc, char **argv);
+int game_main(int argc, char **argv); // the main body: 1 after a failed start-up, else 0
 int setup(void);
 void finish(void);
 

@@ -20,10 +20,12 @@ const char *const image_names[NUM_IMAGES] = {
 // Set once the table has been read, so that a failed start-up never overwrites the stored file.
 static Uint8 high_scores_loaded;
 
+// A failed start-up ends with status 1, so that a launcher or a script can tell it from a quit.
 int game_main(int argc, char **argv) {
     (void)argc;
     (void)argv;
-    if (setup()) {
+    int started = setup();
+    if (started) {
         for (;;) {
             int choice = title();
             if (choice == 2)
@@ -35,7 +37,7 @@ int game_main(int argc, char **argv) {
         }
     }
     finish();
-    return 0;
+    return started ? 0 : 1;
 }
 
 int setup(void) {

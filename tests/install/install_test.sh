@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs a build into a temporary DESTDIR, checks what lands where, then starts the installed
 # launcher from elsewhere, headless: it must get through start-up into the attract cycle, and
-# SIGTERM (a quit event to SDL) must end it with status 0 and the hall of fame written.
+# SIGTERM (a quit event to SDL) must end it with status 0 and the hall of fame written. With
+# a picture taken out of the installed data, the launcher must end with the program's status 1.
 #   install_test.sh BUILD_FOLDER
 set -u
 build=$1
@@ -38,4 +39,12 @@ status=$?
 lines=$(wc -l <"$tmp/home/.fulcrumfrenzyrc" 2>/dev/null || echo 0)
 [ "$lines" -eq 10 ] || fail "the hall of fame holds $lines lines, not 10"
 grep -qx 'name1=QZN' "$tmp/home/.fulcrumfrenzyrc" || fail "the hall of fame lost its first row"
-echo "installed launcher ran and quit cleanly"
+
+rm "$prefix/share/fulcrumfrenzy/data/images/plunger.png"
+HOME="$tmp/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/fulcrumfrenzy" \
+    2>"$tmp/err" </dev/null
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status after a failed start-up, not 1"
+grep -q "^Error: Couldn't load image data/images/plunger.png:" "$tmp/err" ||
+    fail "the failed start-up did not name the missing picture"
+echo "installed launcher ran and quit cleanly, and reported a failed start-up"

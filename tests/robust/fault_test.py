@@ -203,13 +203,15 @@ def case_memcheck_last_picture_missing(program, repo, root, kept):
     home = os.path.join(root, "home")
     os.mkdir(home)
     write(os.path.join(home, ".fulcrumfrenzyrc"), spine.STORED_FILE)
-    cmd = [valgrind, "--quiet", "--error-exitcode=1", "--leak-check=full",
+    # The program's own status after the failed start-up is 1; valgrind's findings get another.
+    cmd = [valgrind, "--quiet", "--error-exitcode=99", "--leak-check=full",
            "--show-leak-kinds=definite,indirect,possible",
            "--errors-for-leak-kinds=definite,indirect,possible", f"--suppressions={supp}",
            program]
     done = subprocess.run(cmd, cwd=cwd, env=spine.environment(home), stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=120)
-    check(done.returncode == 0, f"exit status {done.returncode}; standard error {done.stderr!r}")
+    check(done.returncode == 1, f"exit status {done.returncode}, expected 1; "
+                                f"standard error {done.stderr!r}")
     spine.check_message(done.stderr, f"Error: Couldn't load image data/images/{PICTURES[-1]}:")
     check(read(os.path.join(home, ".fulcrumfrenzyrc")) == spine.STORED_FILE,
           "the stored high-score file was changed")

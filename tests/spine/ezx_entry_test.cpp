@@ -16,6 +16,7 @@ int zapp_type = -1;
 int zapp_argc_given = -1;
 static int game_main_argc = -1;
 static char **game_main_argv;
+static bool fail_video; // SDL_Init(SDL_INIT_VIDEO) refuses
 
 void zapp_record(const char *event) {
     events.push_back(event);
@@ -42,6 +43,10 @@ int __real__Z9game_mainiPPc(int argc, char **argv);
 
 int __wrap_SDL_Init(Uint32 flags) {
     zapp_record(flags == SDL_INIT_VIDEO ? "SDL_Init(video)" : "SDL_Init(other)");
+    if (flags == SDL_INIT_VIDEO && fail_video) {
+        SDL_SetError("injected: video");
+        return -1;
+    }
     return __real_SDL_Init(flags);
 }
 
@@ -83,4 +88,21 @@ TEST(PhoneEntry, TheApplicationObjectOutlivesEverySdlCall) {
     // It really ran: the pictures loaded and the attract cycle saw the quit.
     EXPECT_EQ(harness_drains(), 1);
     EXPECT_EQ(harness_forced_quits, 0);
+}
+
+TEST(PhoneEntry, AFailedStartUpEndsWithStatusOneAfterTheObjectIsGone) {
+    harness_reset();
+    events.clear();
+    fail_video = true;
+    char a0[] = "fulcrumfrenzy-ezx";
+    char *argv[] = {a0, NULL};
+    testing::internal::CaptureStderr();
+    int status = ezx_main(1, argv);
+    std::string err = testing::internal::GetCapturedStderr();
+    fail_video = false;
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "Error: Couldn't initialize video:\ninjected: video\n");
+    EXPECT_EQ(events, (std::vector<std::string>{"construct", "game_main", "SDL_Init(video)",
+                                                "SDL_Quit", "destroy"}));
 }

@@ -52,12 +52,14 @@ def check_message(stderr, first_line):
 
 
 def run_to_end(program, cwd, env):
+    """Runs a start-up that fails: the program ends by itself with status 1."""
     try:
         done = subprocess.run(program, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30)
     except subprocess.TimeoutExpired:
         raise Failed("the program did not end by itself")
-    check(done.returncode == 0, f"exit status {done.returncode}, expected 0")
+    check(done.returncode == 1, f"exit status {done.returncode}, expected 1 after a failed "
+                                f"start-up")
     check(done.stdout == b"", f"standard output should be empty, is {done.stdout!r}")
     return done.stderr
 

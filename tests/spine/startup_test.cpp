@@ -410,35 +410,41 @@ TEST_F(Startup, TheMainBodyAlternatesAttractCycleAndGameUntilAQuit) {
         bool setup_fails;
         std::deque<int> titles, games;
         std::vector<std::string> steps;
+        int status;
     } cases[] = {
         {"quit from the attract cycle",
          false,
          {2},
          {},
-         {"SDL_Init(video)", "load_high_scores", "title", "save_high_scores", "SDL_Quit"}},
+         {"SDL_Init(video)", "load_high_scores", "title", "save_high_scores", "SDL_Quit"},
+         0},
         {"two games, the second quits",
          false,
          {0, 0},
          {0, 1},
          {"SDL_Init(video)", "load_high_scores", "title", "game", "title", "game",
-          "save_high_scores", "SDL_Quit"}},
+          "save_high_scores", "SDL_Quit"},
+         0},
         {"other attract results ask again; any nonzero game result quits",
          false,
          {7, -1, 0},
          {5},
          {"SDL_Init(video)", "load_high_scores", "title", "title", "title", "game",
-          "save_high_scores", "SDL_Quit"}},
+          "save_high_scores", "SDL_Quit"},
+         0},
         {"a game ended back to the attract cycle, then quit there",
          false,
          {0, 2},
          {0},
          {"SDL_Init(video)", "load_high_scores", "title", "game", "title", "save_high_scores",
-          "SDL_Quit"}},
-        {"a failed start-up goes straight to the shutdown",
+          "SDL_Quit"},
+         0},
+        {"a failed start-up goes straight to the shutdown and says so",
          true,
          {0},
          {0},
-         {"SDL_Init(video)", "SDL_Quit"}},
+         {"SDL_Init(video)", "SDL_Quit"},
+         1},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,9 +458,29 @@ TEST_F(Startup, TheMainBodyAlternatesAttractCycleAndGameUntilAQuit) {
         capture_stderr_begin();
         int result = game_main(1, argv);
         capture_stderr_end();
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, c.status);
         EXPECT_EQ(main_steps(), c.steps);
         EXPECT_TRUE(title_results.empty() || c.setup_fails) << "results left over";
+    }
+}
+
+// The exit status tells a failed start-up from a quit: a warning only still plays and quits
+// with 0; every fatal failure ends with 1, after the same shutdown.
+TEST_F(Startup, EveryFatalStartUpFailureEndsWithStatusOne) {
+    for (const failure_case &c : failure_cases) {
+        SCOPED_TRACE(c.what);
+        reset_wraps();
+        c.inject();
+        title_results = {2};
+        char name[] = "fulcrumfrenzy";
+        char *argv[] = {name, NULL};
+        capture_stderr_begin();
+        int status = game_main(1, argv);
+        capture_stderr_end();
+        EXPECT_EQ(status, c.result == 1 ? 0 : 1);
+        EXPECT_EQ(called("title"), c.result == 1);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "SDL_Quit");
     }
 }
 
@@ -471,4 +497,14 @@ TEST_F(Startup, TheHandheldEntryHandsItsArgumentsToTheMainBody) {
     // Options that switch nothing on leave the usual start-up.
     EXPECT_EQ(fullscreen, 0);
     EXPECT_TRUE(called("video_mode(320x240x16, any format)"));
+}
+
+TEST_F(Startup, TheHandheldEntryEndsWithTheMainBodysStatus) {
+    char a0[] = "fulcrumfrenzy-handheld";
+    char *argv[] = {a0, NULL};
+    fail.load = 7;
+    capture_stderr_begin();
+    EXPECT_EQ(handheld_main(1, argv), 1);
+    capture_stderr_end();
+    EXPECT_EQ(calls.back(), "SDL_Quit");
 }
