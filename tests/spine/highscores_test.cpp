@@ -33,6 +33,82 @@ extern "C" char *__wrap_fgets(char *s, int n, FILE *f) {
     return __real_fgets(s, n, f);
 }
 
+// The writer's system calls that make a save last are wrapped too: while `watching` is set,
+// each sync, rename and removal is recorded with the file it touched, and the sync of a
+// file can be made to fail.
+struct sys_call {
+    std::string call;  // "fsync", "renameat" or "unlinkat"
+    std::string name;  // the entry in HOME it acted on; "(folder)" for HOME itself
+    ino_t inode;       // the file synced or renamed
+    std::string bytes; // for the sync of a file: what the file held at that moment
+};
+static bool watching;
+static std::string watched_dir;
+static std::vector<sys_call> sys_calls;
+static bool fail_file_sync;
+
+// The name in the watched folder of the entry with this inode, or "?".
+static std::string entry_with_inode(ino_t inode) {
+    for (const std::string &name : list_dir(watched_dir)) {
+        struct stat st;
+        if (lstat((watched_dir + "/" + name).c_str(), &st) == 0 && st.st_ino == inode)
+            return name;
+    }
+    return "?";
+}
+
+static bool is_watched_dir(int dirfd) {
+    struct stat a, b;
+    return fstat(dirfd, &a) == 0 && stat(watched_dir.c_str(), &b) == 0 && a.st_ino == b.st_ino &&
+           a.st_dev == b.st_dev;
+}
+
+extern "C" {
+int __real_fsync(int fd);
+int __real_renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath);
+int __real_unlinkat(int dirfd, const char *pathname, int flags);
+
+int __wrap_fsync(int fd) {
+    if (!watching)
+        return __real_fsync(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return __real_fsync(fd);
+    if (S_ISDIR(st.st_mode)) {
+        sys_calls.push_back(
+            {"fsync", is_watched_dir(fd) ? "(folder)" : "(other folder)", st.st_ino, ""});
+        return __real_fsync(fd);
+    }
+    std::string name = entry_with_inode(st.st_ino);
+    sys_calls.push_back({"fsync", name, st.st_ino, read_file(watched_dir + "/" + name)});
+    if (fail_file_sync) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+
+int __wrap_renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+    if (watching) {
+        struct stat st;
+        ino_t inode = fstatat(olddirfd, oldpath, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_ino : 0;
+        bool here = is_watched_dir(olddirfd) && is_watched_dir(newdirfd);
+        sys_calls.push_back({"renameat",
+                             std::string(oldpath) + " -> " + newpath + (here ? "" : " elsewhere"),
+                             inode, ""});
+    }
+    return __real_renameat(olddirfd, oldpath, newdirfd, newpath);
+}
+
+int __wrap_unlinkat(int dirfd, const char *pathname, int flags) {
+    if (watching)
+        sys_calls.push_back({"unlinkat",
+                             std::string(pathname) + (is_watched_dir(dirfd) ? "" : " elsewhere"), 0,
+                             ""});
+    return __real_unlinkat(dirfd, pathname, flags);
+}
+}
+
 // The path of the file is cut after this many characters.
 static const size_t CUT = FF_PROFILE_EZX ? 4095 : 4094;
 
@@ -78,9 +154,14 @@ class HighScores : public ::testing::Test {
         rc = dir + "/.fulcrumfrenzyrc";
         fgets_calls = 0;
         fgets_fail_at = -1;
+        watched_dir = dir;
+        sys_calls.clear();
+        fail_file_sync = false;
     }
     void TearDown() override {
         fgets_fail_at = -1;
+        watching = false;
+        fail_file_sync = false;
         home.reset();
         remove_tree(dir);
     }
@@ -451,4 +532,56 @@ TEST_F(HighScores, ALinkToADeviceIsWrittenToNotReplaced) {
     ASSERT_EQ(lstat(rc.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
     EXPECT_EQ(list_dir(dir), (std::vector<std::string>{".fulcrumfrenzyrc", "null"}));
+}
+
+// What a power cut right after a save finds depends on the order of the steps: the new table
+// must be on the disk before its name replaces the old file's, and the new name must be on the
+// disk too before the save counts as done.
+TEST_F(HighScores, ASaveSyncsTheWholeTableBeforeTheRenameAndTheFolderAfterIt) {
+    write_file(rc, "name1=OLD\nhigh1=1\n");
+    load_high_scores();
+    set_row(3, "NEW", 777);
+    std::string table = DEFAULT_FILE;
+    table.replace(table.find("name1=QZN"), 9, "name1=OLD");
+    table.replace(table.find("high1=53940"), 11, "high1=1");
+    table.replace(table.find("name3=OTX"), 9, "name3=NEW");
+    table.replace(table.find("high3=47340"), 11, "high3=777");
+
+    watching = true;
+    save_high_scores();
+    watching = false;
+
+    ASSERT_EQ(sys_calls.size(), 3u) << "expected a sync of the new file, the rename and a sync "
+                                       "of the folder";
+    const sys_call &sync = sys_calls[0], &rename = sys_calls[1], &folder = sys_calls[2];
+    EXPECT_EQ(sync.call, "fsync");
+    EXPECT_NE(sync.name, ".fulcrumfrenzyrc") << "the old file was synced, not a new one";
+    EXPECT_NE(sync.name, "?") << "the file synced is not in HOME";
+    EXPECT_EQ(sync.bytes, table) << "the file did not hold the whole table when it was synced";
+    EXPECT_EQ(rename.call, "renameat");
+    EXPECT_EQ(rename.name, sync.name + " -> .fulcrumfrenzyrc");
+    EXPECT_EQ(rename.inode, sync.inode) << "the file renamed is not the one synced";
+    EXPECT_EQ(folder.call, "fsync");
+    EXPECT_EQ(folder.name, "(folder)");
+    EXPECT_EQ(read_file(rc), table);
+    EXPECT_EQ(list_dir(dir), std::vector<std::string>{".fulcrumfrenzyrc"});
+}
+
+TEST_F(HighScores, AFailedSyncMeansNoRenameAndTheTemporaryFileRemoved) {
+    const std::string old_bytes = "name1=OLD\nhigh1=1\n# mine\n";
+    write_file(rc, old_bytes);
+    set_row(1, "NEW", 2);
+    fail_file_sync = true;
+
+    watching = true;
+    save_high_scores();
+    watching = false;
+
+    ASSERT_EQ(sys_calls.size(), 2u) << "expected the failed sync and the removal only";
+    EXPECT_EQ(sys_calls[0].call, "fsync");
+    EXPECT_NE(sys_calls[0].name, ".fulcrumfrenzyrc");
+    EXPECT_EQ(sys_calls[1].call, "unlinkat");
+    EXPECT_EQ(sys_calls[1].name, sys_calls[0].name);
+    EXPECT_EQ(read_file(rc), old_bytes);
+    EXPECT_EQ(list_dir(dir), std::vector<std::string>{".fulcrumfrenzyrc"});
 }

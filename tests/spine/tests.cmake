@@ -3,10 +3,11 @@ set(SPINE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/spine)
 
 ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp)
 
-# fgets is wrapped so that a read error can be made to happen in the middle of a file.
+# fgets is wrapped so that a read error can be made to happen in the middle of a file; the
+# writer's syncs, rename and removal so that their order can be seen and a sync made to fail.
 ff_add_test(spine_highscores PROFILES handheld ezx
   SOURCES ${SPINE_DIR}/highscores_test.cpp ${SPINE_DIR}/spine_util.cpp
-  LIBS "-Wl,--wrap=fgets")
+  LIBS "-Wl,--wrap=fgets" "-Wl,--wrap=fsync" "-Wl,--wrap=renameat" "-Wl,--wrap=unlinkat")
 
 # Start-up, shutdown and the main body, with the calls into SDL and between the modules
 # recorded (and failures injected) by wraps.
