@@ -3,7 +3,9 @@
 #include "render_support.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdlib.h>
 #include <string.h>
 
@@ -73,6 +75,31 @@ void append(std::vector<SDL_Rect> &list, const std::vector<SDL_Rect> &more) {
            << "took an unknown number from rand(), expected " << calls;
 }
 
+// The screen swapped for a surface of 8 bits a colour for the life of the object, so that a
+// colour is read back exactly as the game asked for it, not rounded to the display's bits.
+struct true_colour_screen {
+    SDL_Surface *real;
+    true_colour_screen() : real(screen) {
+        screen =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    }
+    ~true_colour_screen() {
+        SDL_FreeSurface(screen);
+        screen = real;
+    }
+    true_colour_screen(const true_colour_screen &) = delete;
+    true_colour_screen &operator=(const true_colour_screen &) = delete;
+};
+
+std::string rgb_text(SDL_Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+std::string rgb_text(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Color c = {r, g, b, 0};
+    return rgb_text(c);
+}
+
 // --- set_background ---------------------------------------------------------------------
 
 struct background_case {
@@ -86,17 +113,25 @@ std::ostream &operator<<(std::ostream &os, const background_case &c) {
 
 class Background : public DrawTest, public ::testing::WithParamInterface<background_case> {};
 
-TEST_P(Background, TableRowServesTwoLevels) {
+// Both levels of a row paint its colour, and what play erases afterwards takes it too.
+TEST_P(Background, BothLevelsOfTheRowShowItsColour) {
     const background_case &c = GetParam();
-    EXPECT_EQ(bkgd_colors[c.row][0], c.r);
-    EXPECT_EQ(bkgd_colors[c.row][1], c.g);
-    EXPECT_EQ(bkgd_colors[c.row][2], c.b);
+    const std::string want_rgb = rgb_text(c.r, c.g, c.b);
+    true_colour_screen exact;
     for (int l = 2 * c.row + 1; l <= 2 * c.row + 2; l++) {
+        SCOPED_TRACE("level " + std::to_string(l));
+        fill_rgb(screen, 255, 0, 255);
         level = l;
         set_level_background();
-        EXPECT_EQ(bkgd_r, c.r) << "level " << l;
-        EXPECT_EQ(bkgd_g, c.g) << "level " << l;
-        EXPECT_EQ(bkgd_b, c.b) << "level " << l;
+        // The corners and the top middle: the fulcrum stands at the bottom centre only.
+        const int points[][2] = {
+            {0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1}, {160, 0}};
+        for (const auto &p : points)
+            EXPECT_EQ(rgb_text(pixel_rgb(screen, p[0], p[1])), want_rgb)
+                << "at (" << p[0] << ", " << p[1] << ")";
+        fill_rect_rgb(screen, rect(100, 100, 4, 4), 255, 0, 255);
+        erase(rect(100, 100, 4, 4));
+        EXPECT_EQ(rgb_text(pixel_rgb(screen, 101, 101)), want_rgb) << "erased";
     }
 }
 
@@ -261,38 +296,147 @@ class Explosions : public DrawTest {
     }
 };
 
-TEST_F(Explosions, DrawPassPaintsChipsOfTheWeightAndSparksFromRand) {
+// Where a weight picture made by pattern_picture shows the pixel (u, v), or (-1, -1).
+void pattern_source(SDL_Color c, int *u, int *v) {
+    if (c.r % 8 || c.g % 8 || c.b % 8) {
+        *u = *v = -1;
+        return;
+    }
+    *u = c.r / 8 + c.g / 8 * 32;
+    *v = c.b / 8;
+}
+
+TEST_F(Explosions, DrawPassPaintsSparksInTheirRangesAndChipsCutFromTheWeight) {
     // A weight picture with no two pixels alike shows which piece each chip took.
-    picture_swap baddie(IMG_BADDIE1, pattern_picture(24, 20));
+    const int bw = 24, bh = 20;
+    picture_swap baddie(IMG_BADDIE1, pattern_picture(bw, bh));
+    true_colour_screen exact;
     place(layout);
-    player_exploding = 77;
+    const int left = 77;
+    player_exploding = left;
     const unsigned seed = 4242;
 
-    start_painting();
-    srand(seed);
-    for (const slot &s : layout) {
-        if (s.life == 0)
-            continue;
-        if (s.kind == EXPLOSION_CANNON) {
-            int r = rand() % player_exploding;
-            int g = 64 + rand() % player_exploding;
-            int b = 128 + rand() % player_exploding;
-            fill_rect_rgb(want, rect(s.x, s.y, 3, 3), (Uint8)r, (Uint8)g, (Uint8)b);
-        } else {
-            int sx = rand() % (W(IMG_BADDIE1) - 1);
-            int sy = rand() % (H(IMG_BADDIE1) - 1);
-            SDL_Rect piece = rect(sx, sy, 2, 2);
-            blit_at(want, images[IMG_BADDIE1], s.x, s.y, &piece);
-        }
-    }
-
+    set_background(bkgd_colors[row][0], bkgd_colors[row][1], bkgd_colors[row][2]);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> before(
+        SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE), SDL_FreeSurface);
+    num_rects = 0;
     srand(seed);
     draw_explosions(1);
     int next = rand();
     EXPECT_TRUE(next_rand_after(seed, 2 * chips + 3 * sparks, next));
     EXPECT_EQ(recorded(), layout_rects);
-    EXPECT_TRUE(same_pixels(want, screen, "explosions-draw"));
-    EXPECT_EQ(player_exploding, 77);
+    EXPECT_EQ(player_exploding, left);
+
+    // Each pixel shows the last particle in slot order whose square holds it, or what was
+    // there before. A spark is one colour within its ranges; a chip is a 2 x 2 piece of the
+    // weight whose corner lies inside the picture.
+    std::map<int, SDL_Color> spark_colour;
+    std::map<int, std::pair<int, int>> chip_corner;
+    for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) {
+            const slot *owner = nullptr;
+            for (const slot &s : layout) {
+                int size = s.kind == EXPLOSION_CANNON ? 3 : 2;
+                if (s.life != 0 && x >= s.x && x < s.x + size && y >= s.y && y < s.y + size)
+                    owner = &s;
+            }
+            SDL_Color got = pixel_rgb(screen, x, y);
+            std::string where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (owner == nullptr) {
+                ASSERT_EQ(rgb_text(got), rgb_text(pixel_rgb(before.get(), x, y)))
+                    << "painted outside every particle at " << where;
+            } else if (owner->kind == EXPLOSION_CANNON) {
+                if (!spark_colour.count(owner->i)) {
+                    spark_colour[owner->i] = got;
+                    EXPECT_LT(got.r, left) << "spark " << owner->i;
+                    EXPECT_GE(got.g, 64) << "spark " << owner->i;
+                    EXPECT_LT(got.g, 64 + left) << "spark " << owner->i;
+                    EXPECT_GE(got.b, 128) << "spark " << owner->i;
+                    EXPECT_LT(got.b, 128 + left) << "spark " << owner->i;
+                }
+                EXPECT_EQ(rgb_text(got), rgb_text(spark_colour[owner->i]))
+                    << "spark " << owner->i << " is not one colour at " << where;
+            } else {
+                int u, v;
+                pattern_source(got, &u, &v);
+                std::pair<int, int> corner(u - (x - owner->x), v - (y - owner->y));
+                if (!chip_corner.count(owner->i)) {
+                    chip_corner[owner->i] = corner;
+                    EXPECT_TRUE(corner.first >= 0 && corner.first <= bw - 2 && corner.second >= 0 &&
+                                corner.second <= bh - 2)
+                        << "chip " << owner->i << " cut at (" << corner.first << ", "
+                        << corner.second << "), outside the weight's " << bw << " x " << bh;
+                }
+                EXPECT_EQ(corner, chip_corner[owner->i])
+                    << "chip " << owner->i << " is not one piece at " << where;
+            }
+        }
+    }
+    // Spark 6 and chip 5 lie wholly off the screen.
+    EXPECT_EQ(spark_colour.size(), 3u) << "sparks seen";
+    EXPECT_EQ(chip_corner.size(), 4u) << "chips seen";
+}
+
+// The sparks of one frame flicker over every colour their ranges allow, and none beyond.
+class SparkSpread : public Explosions, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SparkSpread, ColoursCoverTheirRanges) {
+    const int left = GetParam();
+    true_colour_screen exact;
+    std::vector<slot> grid;
+    for (int i = 0; i < NUM_EXPLOSIONS; i++)
+        grid.push_back({i, 10, EXPLOSION_CANNON, 4 * (i % 16), 4 * (i / 16)});
+    place(grid);
+    player_exploding = left;
+    set_background(bkgd_colors[row][0], bkgd_colors[row][1], bkgd_colors[row][2]);
+    srand(17);
+    draw_explosions(1);
+    std::set<int> reds, greens, blues;
+    for (const slot &s : grid) {
+        SDL_Color c = pixel_rgb(screen, s.x + 1, s.y + 1);
+        reds.insert(c.r);
+        greens.insert(c.g);
+        blues.insert(c.b);
+    }
+    std::set<int> want_reds, want_greens, want_blues;
+    for (int k = 0; k < left; k++) {
+        want_reds.insert(k);
+        want_greens.insert(64 + k);
+        want_blues.insert(128 + k);
+    }
+    EXPECT_EQ(reds, want_reds);
+    EXPECT_EQ(greens, want_greens);
+    EXPECT_EQ(blues, want_blues);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesLeft, SparkSpread, ::testing::Values(2, 5));
+
+// A spark takes the next three numbers of rand() for its red, green and blue, in that order;
+// a chip the next two for the column and the row of its piece.
+TEST_F(Explosions, ParticlesTakeTheirNumbersInTheirOrder) {
+    const int bw = 24, bh = 20;
+    picture_swap baddie(IMG_BADDIE1, pattern_picture(bw, bh));
+    true_colour_screen exact;
+    const unsigned seed = 31;
+    srand(seed);
+    int n[3];
+    for (int &k : n)
+        k = rand();
+
+    place({{5, 10, EXPLOSION_CANNON, 40, 40}});
+    player_exploding = 128;
+    srand(seed);
+    draw_explosions(1);
+    EXPECT_EQ(rgb_text(pixel_rgb(screen, 41, 41)),
+              rgb_text((Uint8)(n[0] % 128), (Uint8)(64 + n[1] % 128), (Uint8)(128 + n[2] % 128)));
+
+    place({{5, 0, EXPLOSION_CANNON, 40, 40}, {6, 10, EXPLOSION_MONSTER, 80, 80}});
+    srand(seed);
+    draw_explosions(1);
+    int u, v;
+    pattern_source(pixel_rgb(screen, 80, 80), &u, &v);
+    EXPECT_EQ(u, n[0] % (bw - 1));
+    EXPECT_EQ(v, n[1] % (bh - 1));
 }
 
 TEST_F(Explosions, ErasePassErasesEverySquareAndStillTakesTwoNumbersPerChip) {
@@ -442,6 +586,7 @@ struct plunger_case {
     const char *what;
     int side;      // which end the board sinks at: -1 left, 1 right, 0 level
     int push;      // rows the board's underside comes down past the resting plunger's top
+                   // (0 or less: it reaches that far and no further, the plunger still rests)
     int plunger_w; // 0: the real plunger picture
 };
 
@@ -460,25 +605,28 @@ TEST_P(Plungers, RestOnTheDetonatorsUntilTheBoardPushesThemDown) {
     int dw = W(IMG_DETONATOR), dh = H(IMG_DETONATOR), pw = W(IMG_PLUNGER), ph = H(IMG_PLUNGER);
     int px[2] = {dw / 2 - pw / 2, WIDTH - dw / 2 - pw / 2};
     int dx[2] = {0, WIDTH - dw};
+    // Resting, a plunger stands on its detonator.
     int resting = HEIGHT - dh - ph;
     // Tip the board step by step until its underside is `push` rows into the plunger.
+    int sinking = c.side < 0 ? 0 : 1;
     if (c.side != 0) {
-        int sinking = c.side < 0 ? px[0] : px[1];
-        while (board_y(sinking) + H(IMG_PANEL) < resting + c.push)
+        while (board_y(px[sinking]) + H(IMG_PANEL) < resting + c.push)
             teeter += c.side;
     }
-    int py[2];
+    // Pushed, the plunger's top follows the board's underside above its left column.
+    int py[2] = {resting, resting};
     for (int k = 0; k < 2; k++) {
         int underside = board_y(px[k]) + H(IMG_PANEL);
-        py[k] = underside > resting ? underside : resting;
-    }
-    if (c.side == 0) {
-        ASSERT_EQ(py[0], resting);
-        ASSERT_EQ(py[1], resting);
-    } else {
-        int k = c.side < 0 ? 0 : 1;
-        ASSERT_GE(py[k], resting + c.push) << "the case pushes the plunger down";
-        ASSERT_EQ(py[1 - k], resting) << "the other plunger rests";
+        if (c.side != 0 && k == sinking && c.push > 0) {
+            ASSERT_GE(underside, resting + c.push) << "the case pushes the plunger down";
+            py[k] = underside;
+        } else {
+            ASSERT_LE(underside, resting) << "side " << k << ": the board reaches the plunger";
+            if (c.side != 0 && k == sinking) {
+                ASSERT_EQ(underside, resting + c.push)
+                    << "the board does not come down as far as the case asks";
+            }
+        }
     }
     void (*draw[2])(Uint8) = {draw_plunger_left, draw_plunger_right};
     std::string name = std::string("plungers-") + c.what;
@@ -508,7 +656,11 @@ TEST_P(Plungers, RestOnTheDetonatorsUntilTheBoardPushesThemDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Plungers,
-    ::testing::Values(plunger_case{"level", 0, 0, 0}, plunger_case{"right-down", 1, 6, 0},
+    ::testing::Values(plunger_case{"level", 0, 0, 0},
+                      // The underside a row above the plunger's top, and on it: still resting.
+                      plunger_case{"left-nearly", -1, -1, 0}, plunger_case{"right-on-top", 1, 0, 0},
+                      // One row past the top: pushed down by that row.
+                      plunger_case{"left-one-row", -1, 1, 0}, plunger_case{"right-down", 1, 6, 0},
                       plunger_case{"left-down", -1, 6, 0},
                       // Far enough that the plunger reaches past the bottom edge.
                       plunger_case{"right-far-down", 1, 30, 0},
