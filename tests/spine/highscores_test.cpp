@@ -310,20 +310,13 @@ TEST_F(HighScores, AReadErrorEndsTheReadingAndKeepsTheRowsSoFar) {
 TEST_F(HighScores, APathNamingAFolderIsReadAsNothingAndLeftAlone) {
     ASSERT_EQ(mkdir(rc.c_str(), 0755), 0);
     write_file(rc + "/inside", "keep me\n");
-    // Opening the folder works; it is the first read that fails.
-    FILE *f = fopen(rc.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char line[80];
-    EXPECT_EQ(fgets(line, sizeof line, f), nullptr);
-    EXPECT_TRUE(ferror(f));
-    fclose(f);
 
     fill_junk();
-    fgets_calls = 0;
     load_high_scores();
     EXPECT_EQ(names_now(), DEFAULT_NAMES);
     EXPECT_EQ(scores_now(), DEFAULT_SCORES);
-    EXPECT_EQ(fgets_calls, 1);
+    // Whether the folder cannot be opened or its first read fails, the reading stops there.
+    EXPECT_LE(fgets_calls, 1);
 
     save_high_scores();
     EXPECT_TRUE(is_directory(rc));
