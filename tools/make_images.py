@@ -7,13 +7,11 @@ Source format, one directive per line; lines starting with ';' are comments:
   include FILE            read the palettes of FILE (next to this one) here
   image FILE W H [PAL]    a picture; its H rows of W characters follow, up to a blank line
   glyph LABEL             one glyph of a font strip; its rows follow, up to a blank line
-  strip FILE CW CH PAL [outline C [STYLE]]
+  strip FILE CW CH PAL [outline C]
                           lays this file's glyphs side by side in CW x CH cells, each one
-                          at (1,1) inside its cell, edged by colour C if given; STYLE says
-                          which empty neighbours of a stroke pixel take the edge:
-                            ring     all eight (the default)
-                            topleft  only the left, upper and upper-left ones, so a copy
-                                     drawn one pixel down and right shows past the strokes
+                          at (1,1) inside its cell, ringed by colour C if given: every
+                          empty pixel next to a stroke, diagonals included, takes it, and
+                          so does every empty pixel the ring closes in
 Every picture is 8-bit RGBA; ragged rows, wrong sizes and unknown characters are errors.
 Default mode writes the PNGs; --check compares them with what the sources give.
 """
@@ -24,11 +22,8 @@ import zlib
 from pathlib import Path
 
 CLEAR = b"\0\0\0\0"
-# outline styles of a font strip: the offsets from a stroke pixel that take the edge colour
-EDGE_STYLES = {
-    "ring": [(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy],
-    "topleft": [(-1, 0), (0, -1), (-1, -1)],
-}
+# the neighbours of a stroke pixel that take a font strip's outline colour
+RING = [(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]
 
 
 class ArtError(Exception):
@@ -73,7 +68,7 @@ def read_source(path, palettes, glyphs, jobs):
                 glyphs.append((words[1], rows, where))
             else:
                 jobs.append(("image", words[1:], rows, where))
-        elif words[0] == "strip" and len(words) in (5, 7, 8):
+        elif words[0] == "strip" and len(words) in (5, 7):
             jobs.append(("strip", words[1:], None, where))
         else:
             raise ArtError(f"{where}: cannot read {line!r}")
@@ -92,15 +87,11 @@ def paint(rows, palette, where):
 
 def make_strip(args, glyphs, palettes, where):
     name, cw, ch, pal = args[0], int(args[1]), int(args[2]), palettes.get(args[3])
-    ring, style = None, "ring"
-    if len(args) in (6, 7):
+    ring = None
+    if len(args) == 6:
         if args[4] != "outline" or pal is None or args[5] not in pal:
             raise ArtError(f"{where}: bad strip options {args[4:]}")
         ring = pal[args[5]]
-        if len(args) == 7:
-            style = args[6]
-            if style not in EDGE_STYLES:
-                raise ArtError(f"{where}: outline style {style!r} is not one of {sorted(EDGE_STYLES)}")
     elif len(args) != 4:
         raise ArtError(f"{where}: bad strip options {args[4:]}")
     if pal is None or not glyphs:
@@ -117,9 +108,25 @@ def make_strip(args, glyphs, palettes, where):
     if ring:
         solid = {(x, y) for y in range(ch) for x in range(len(pixels[0])) if pixels[y][x] != CLEAR}
         for x, y in solid:
-            for dx, dy in EDGE_STYLES[style]:
+            for dx, dy in RING:
                 if (x + dx, y + dy) not in solid:
                     pixels[y + dy][x + dx] = ring
+        # A hole the ring closes in (the middle of an O) is filled too: left clear, it would
+        # show the page through as a dot, and on white an O would look like the dotted zero.
+        w = len(pixels[0])
+        outside = [(x, y) for y in range(ch) for x in range(w) if x in (0, w - 1) or y in (0, ch - 1)]
+        outside = {q for q in outside if pixels[q[1]][q[0]] == CLEAR}
+        todo = list(outside)
+        while todo:
+            x, y = todo.pop()
+            for q in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if 0 <= q[0] < w and 0 <= q[1] < ch and q not in outside and pixels[q[1]][q[0]] == CLEAR:
+                    outside.add(q)
+                    todo.append(q)
+        for y in range(ch):
+            for x in range(w):
+                if pixels[y][x] == CLEAR and (x, y) not in outside:
+                    pixels[y][x] = ring
     return name, pixels
 
 

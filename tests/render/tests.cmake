@@ -6,6 +6,7 @@ target_compile_definitions(render_support PRIVATE FF_BINARY_DIR="${PROJECT_BINAR
 
 ff_add_test(render PROFILES handheld
   SOURCES ${render_dir}/rects_test.cpp ${render_dir}/text_test.cpp ${render_dir}/draw_test.cpp
+          ${render_dir}/font_test.cpp
   LIBS render_support)
 # Whole frames go through the game loop, which each build links with its own keys.
 ff_add_test(render_frame PROFILES handheld ezx SOURCES ${render_dir}/frame_test.cpp

@@ -179,10 +179,10 @@ function page_probe() {
         if (!probe.palette)
             return 'other';
         const p = probe.palette;
-        // White letters with their yellow shadow one pixel down and right, on the top row.
+        // White letters on the top letter row: the score line, with its gold copy under their
+        // dark ring. No page has text there; the hall of fame's heading starts a row lower.
         const lh = probe.letter_h;
-        const score_line = count_in(d, p.plain_text, 0, 0, 320, lh + 2) > 20 &&
-                           count_in(d, p.yellow_text, 0, 0, 320, lh + 2) > 20;
+        const score_line = count_in(d, p.plain_text, 0, 0, 320, lh) > 20;
         if (score_line && share_of(d, 0) > 0.5)
             return 'game';
         if (share_of(d, 0) > 0.6) {
