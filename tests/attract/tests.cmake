@@ -9,6 +9,9 @@ ff_add_test(attract_cycle PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/cycle_tes
             LIBS attract_support)
 ff_add_test(attract_pages PROFILES handheld SOURCES ${ATTRACT_DIR}/pages_test.cpp
             LIBS attract_support)
+# Initials after a high score; each build with its own keys.
+ff_add_test(attract_initials PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/initials_test.cpp
+            LIBS attract_support)
 
 # The whole program as a process, on the harness's clock and a script of events.
 foreach(profile handheld ezx)
