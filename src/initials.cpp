@@ -28,27 +28,23 @@ void insert_high_score(int row, const char *initials, int new_score) {
     high_score_scores[row] = new_score;
 }
 
-// The column of the first of the three cells, which stand one cell apart.
-static int first_cell_column(void) {
-    return (screen->w / (img_w(IMG_LETTERS) / 26) - 5) / 2;
-}
-
 void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit) {
-    int lh = img_h(IMG_LETTERS), lw = img_w(IMG_LETTERS) / 26;
+    int lh = img_h(IMG_LETTERS);
     char text[12];
     SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, 0, 0, 0));
     draw_text(-1, 8 * lh, "NEW HIGH SCORE", 0);
     snprintf(text, sizeof text, "%d", new_score);
     draw_text(-1, 10 * lh, text, 1);
     draw_text(-1, 14 * lh, "ENTER YOUR INITIALS", 1);
-    int column = first_cell_column();
-    for (int i = 0; i < 3; i++) {
-        char letter[2] = {letters[i], '\0'};
-        if (i != cell)
-            draw_text((column + 2 * i) * lw, 17 * lh, letter, 0);
-        else if (lit)
-            draw_text((column + 2 * i) * lw, 17 * lh, letter, 1);
-    }
+    // The three cells one cell apart, centred as a line of five: the plain letters with the
+    // active cell left blank, then the active letter alone in yellow while it is lit.
+    char plain[6] = {letters[0], ' ', letters[1], ' ', letters[2], '\0'};
+    char active[6] = "     ";
+    if (lit)
+        active[2 * cell] = letters[cell];
+    plain[2 * cell] = ' ';
+    draw_text(-1, 17 * lh, plain, 0);
+    draw_text(-1, 17 * lh, active, 1);
     SDL_Flip(screen);
 }
 

@@ -147,12 +147,12 @@ SDL_Surface *entry_page(int new_score, const char *letters, int cell, bool lit) 
     std::string number = std::to_string(new_score);
     put_line(ref, centred(number.c_str()), 10 * lh, number.c_str(), true);
     put_line(ref, centred("ENTER YOUR INITIALS"), 14 * lh, "ENTER YOUR INITIALS", true);
-    // Three cells one cell apart, on the letter grid as near the middle as it goes.
-    int first = (screen->w / lw - 5) / 2;
+    // Three cells one cell apart, centred as a line of five cells would be.
+    int first = centred("A A A");
     for (int i = 0; i < 3; i++) {
         char letter[2] = {letters[i], 0};
         if (i != cell || lit)
-            put_line(ref, (first + 2 * i) * lw, 17 * lh, letter, i == cell);
+            put_line(ref, first + 2 * i * lw, 17 * lh, letter, i == cell);
     }
     return ref;
 }
