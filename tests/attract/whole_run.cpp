@@ -360,7 +360,7 @@ int __wrap__Z4gamev(void) {
     return result;
 }
 
-// Called after every game that ended without a quit; only a page shown counts as an entry.
+// Called with --record-scores after every game left with Escape; only a page shown counts.
 int __wrap__Z14enter_initialsv(void) {
     page_counted = false;
     running = "initials";
