@@ -175,6 +175,14 @@ void load_high_scores(void);
 void save_high_scores(void);
 int high_score_path(char *path); // formats the file's path; 0 when HOME is unset
 
+// Entering initials after a high score (--record-scores)
+int high_score_row(int new_score); // the row a score would take, -1 when it earns none
+void insert_high_score(int row, const char *initials, int new_score); // the rows below move down
+void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit);
+// After a game ended with Escape: the entry page when `score` earns a row. 1 when the player
+// quit the program there.
+int enter_initials(void);
+
 // Command-line additions, all off unless an option asks for them
 const int MAX_SCALE = 8;
 const int SCALE_AUTO = -1;      // scale_wanted: the largest that fits the desktop

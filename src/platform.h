@@ -12,4 +12,8 @@ bool is_left_key(SDLKey key);
 bool is_right_key(SDLKey key);
 bool is_fire_key(SDLKey key);
 
+// Makes a file the game has just written last: nothing to do on the devices; the browser copies
+// its home folder to storage.
+void sync_saved_files(void);
+
 #endif

@@ -32,7 +32,7 @@ int game_main(int argc, char **argv) {
                 break;
             if (choice != 0)
                 continue;
-            if (game() != 0)
+            if (game() != 0 || (record_scores && enter_initials() != 0))
                 break;
         }
     }

@@ -6,6 +6,9 @@
 
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE;
 
+// A written file is in the phone's memory already.
+void sync_saved_files(void) {}
+
 // The phone's side keys send '+' and '-'.
 bool is_left_key(SDLKey key) {
     return key == SDLK_LEFT || key == SDLK_PLUS;

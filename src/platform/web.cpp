@@ -62,6 +62,11 @@ EM_ASYNC_JS(void, store_home, (void), {
 });
 // clang-format on
 
+// A row entered during play is in storage before the next game, not only at the end.
+void sync_saved_files(void) {
+    store_home();
+}
+
 // Emscripten's fsync on a mounted IndexedDB folder copies the whole folder to storage and
 // sleeps until it is done: inside save_high_scores, between the temporary file and the rename.
 // Called from a page listener, that sleep would unwind the sleeping game loop's stack. Here

@@ -9,6 +9,9 @@ ff_add_test(attract_cycle PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/cycle_tes
             LIBS attract_support)
 ff_add_test(attract_pages PROFILES handheld SOURCES ${ATTRACT_DIR}/pages_test.cpp
             LIBS attract_support)
+# Initials after a high score; each build with its own keys.
+ff_add_test(attract_initials PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/initials_test.cpp
+            LIBS attract_support)
 
 # The whole program as a process, on the harness's clock and a script of events.
 foreach(profile handheld ezx)
@@ -21,14 +24,28 @@ foreach(profile handheld ezx)
   else()
     target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=0)
   endif()
-  # The trace notes each call of the two loops and what it returned.
-  target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev")
+  # The trace notes each call of the loops and what it returned.
+  target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev"
+                      "LINKER:--wrap=_Z14enter_initialsv")
   # The script starts the driver itself, so a cross build's emulator is handed to it.
   add_test(NAME ${profile}.WholeProgram.HeadlessScriptedRun
     COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/whole-run.script
             ${ATTRACT_DIR}/fixtures/default-table.rc
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # Initials after a high score: stored; left with Escape and with a quit; not without the option.
+  foreach(run "InitialsStoredAndWrittenAtOnce;initials-stored;low-table-after-entry"
+              "InitialsLeftWithEscapeAndWithAQuit;initials-left;low-table"
+              "QualifyingScoreWithoutTheOption;qualifying-without-option;low-table")
+    list(GET run 0 name)
+    list(GET run 1 script)
+    list(GET run 2 expected)
+    add_test(NAME ${profile}.WholeProgram.${name}
+      COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/${script}.script
+              ${ATTRACT_DIR}/fixtures/${expected}.rc
+              ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endforeach()
 endforeach()
 
 # The real program in a real X window. Skipped where Xvfb or xdotool is missing; left out of

@@ -4,16 +4,21 @@
 //   whole_run SCRIPT TRACE
 //
 // Script lines (# starts a comment):
+//   args WORD...         command-line options for the entry
+//   home-file PATH       the high-score file the run starts with, copied into HOME
 //   idle N               N drains without events
 //   drain EVENT...       one drain with these events: down:KEY[+alt|+ralt|+shift|+ctrl],
 //                        up:KEY, motion:X,Y, click[:BUTTON], release[:BUTTON], quit
 //   hunt N               N drains in which the cannon is steered with the mouse under the
 //                        lowest falling weight and fires, until the score is above 0
 //   expect CHECK...      checks made as the next drain begins, before its events:
-//                        in=title|game, page=title|instructions|hall-of-fame, titles=N,
-//                        games=N, level=N, score=N, score>N, cannon=N, cannon<N, cannon>N,
-//                        shot (the last screen update holds the cannon ball above the cannon)
-//   end CHECK...         checks made after the entry has returned: returns=title:R,game:R,...
+//                        in=title|game|initials, page=title|instructions|hall-of-fame,
+//                        titles=N, games=N, entries=N (initials pages), level=N, score=N,
+//                        score>N, cannon=N, cannon<N, cannon>N, shot (the last screen update
+//                        holds the cannon ball above the cannon), rowN=INI:SCORE (the table in
+//                        memory), file=PATH (the high-score file now holds the bytes of PATH)
+//   end CHECK...         checks made after the entry has returned:
+//                        returns=title:R,game:R,initials:R,...
 // The trace gets one line per check and a last line "summary: N checks, F failed".
 // The exit status is the entry's own.
 #include "harness.h"
@@ -42,8 +47,10 @@ int checks_made, checks_failed;
 
 // Which loop is running, and the calls so far with their results, from the wraps below.
 const char *running = "none";
-int title_calls, game_calls;
+int title_calls, game_calls, initials_calls;
+bool page_counted; // the running call of the initials entry has shown its page
 std::string returns;
+std::vector<std::string> entry_args;
 
 struct check {
     int line;
@@ -130,6 +137,23 @@ void read_script(const char *path) {
         if (command == "expect" || command == "end") {
             while (words >> word)
                 (command == "end" ? end_checks : pending).push_back({line, word});
+            continue;
+        }
+        if (command == "args") {
+            while (words >> word)
+                entry_args.push_back(word);
+            continue;
+        }
+        if (command == "home-file") {
+            if (!(words >> word))
+                fail_script(line, "home-file needs a path");
+            std::string bytes = read_file(word);
+            std::string rc = std::string(getenv("HOME")) + "/.fulcrumfrenzyrc";
+            FILE *out = fopen(rc.c_str(), "wb");
+            if (bytes.empty() || out == NULL ||
+                fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+                fail_script(line, "could not copy " + word + " to " + rc);
+            fclose(out);
             continue;
         }
         int first = drain;
@@ -222,10 +246,23 @@ std::string failure(const std::string &c) {
     } else if (name == "returns") {
         seen = returns;
         number = false;
+    } else if (name == "file") {
+        std::string rc = std::string(getenv("HOME")) + "/.fulcrumfrenzyrc";
+        std::string want_bytes = read_file(want);
+        if (want_bytes.empty())
+            return "cannot read " + want;
+        return read_file(rc) == want_bytes ? "" : "the file holds:\n" + read_file(rc);
+    } else if (name.size() == 4 && name.compare(0, 3, "row") == 0 && name[3] >= '1' &&
+               name[3] <= '0' + NUM_HIGH_SCORES) {
+        int row = name[3] - '1';
+        seen = std::string(high_score_names[row]) + ":" + std::to_string(high_score_scores[row]);
+        number = false;
     } else if (name == "titles") {
         value = title_calls;
     } else if (name == "games") {
         value = game_calls;
+    } else if (name == "entries") {
+        value = initials_calls;
     } else if (name == "level") {
         value = level;
     } else if (name == "score") {
@@ -280,6 +317,10 @@ void hunt(std::vector<SDL_Event> &events) {
 }
 
 void on_drain(int drain, std::vector<SDL_Event> &events) {
+    if (strcmp(running, "initials") == 0 && !page_counted) {
+        initials_calls++;
+        page_counted = true;
+    }
     auto c = checks_at.find(drain);
     if (c != checks_at.end())
         run_checks(c->second);
@@ -299,6 +340,7 @@ void note_return(const char *what, int result) {
 extern "C" {
 int __real__Z5titlev(void);
 int __real__Z4gamev(void);
+int __real__Z14enter_initialsv(void);
 
 int __wrap__Z5titlev(void) {
     title_calls++;
@@ -315,6 +357,17 @@ int __wrap__Z4gamev(void) {
     int result = __real__Z4gamev();
     running = "none";
     note_return("game", result);
+    return result;
+}
+
+// Called with --record-scores after every game left with Escape; only a page shown counts.
+int __wrap__Z14enter_initialsv(void) {
+    page_counted = false;
+    running = "initials";
+    int result = __real__Z14enter_initialsv();
+    running = "none";
+    if (page_counted)
+        note_return("initials", result);
     return result;
 }
 }
@@ -334,8 +387,11 @@ int main(int argc, char **argv) {
     int scripted = (int)harness_pending();
     harness_on_drain = on_drain;
 
-    char *entry_argv[] = {argv[0], NULL};
-    int status = ENTRY(1, entry_argv);
+    std::vector<char *> entry_argv = {argv[0]};
+    for (std::string &a : entry_args)
+        entry_argv.push_back(&a[0]);
+    entry_argv.push_back(NULL);
+    int status = ENTRY((int)entry_argv.size() - 1, entry_argv.data());
 
     run_checks(end_checks);
     // A script that ran out (or was cut short) leaves the run unexplained.

@@ -190,6 +190,8 @@ function page_probe() {
                 return 'hall'; // its heading on the second letter row
             if (inked(d, 0, 4 * lh) === 0 && inked(d, 4 * lh, 5 * lh) > 50)
                 return 'instructions'; // its heading on the fifth
+            if (inked(d, 0, 8 * lh) === 0 && inked(d, 8 * lh, 9 * lh) > 50)
+                return 'initials'; // the entry after a high score, its heading on the ninth
         }
         return 'other';
     }
@@ -690,6 +692,55 @@ try {
         }],
     ]);
     await context2.close();
+
+    // With --record-scores, handed to the program here as a launcher would, a row entered after
+    // a game reaches IndexedDB at once: no page-hide, no quit.
+    const low_rc = default_rc.replace('high5=37840', 'high5=-1');
+    const context3 = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const html = fs.readFileSync(path.join(page_dir, 'index.html'), 'utf8');
+    await context3.route(base, (route) => route.fulfill({
+        contentType: 'text/html',
+        body: html.replace('window.Module = {', "window.Module = { arguments: ['--record-scores'],"),
+    }));
+    await context3.route(base + 'seed.html', (route) =>
+        route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    const errors3 = [];
+    await story('initials', [
+        ['the page hands the option to the program', async () => {
+            expect(html.includes('window.Module = {'), 'index.html no longer sets window.Module');
+            const seed = await context3.newPage();
+            await seed.goto(base + 'seed.html');
+            await seed.evaluate(write_stored_file, { db: home, path: rc_path, text: low_rc });
+            await seed.close();
+        }],
+        ['a game of 0 points left with Escape beats the row of -1: the entry page', async () => {
+            const page3 = await open_game_page(context3, errors3);
+            await start_page(page3);
+            await page3.keyboard.press('Space');
+            await wait_kind(page3, 'game', 2000);
+            await page3.keyboard.press('Escape');
+            await wait_kind(page3, 'initials', 2000);
+            await page3.screenshot({ path: path.join(out_dir, 'initials.png') });
+            await page3.keyboard.press('ArrowUp');
+            for (let i = 0; i < 3; i++) {
+                await sleep(50);
+                await page3.keyboard.press('Enter');
+            }
+            await wait_kind(page3, 'title', 2000);
+            let stored = null;
+            const want = low_rc.replace('name5=GEH\nhigh5=-1', 'name5=BAA\nhigh5=0');
+            for (let i = 0; i < 40 && stored !== want; i++) {
+                stored = await page3.evaluate(read_stored_file, { db: home, path: rc_path });
+                if (stored !== want)
+                    await sleep(50);
+            }
+            expect(stored === want, `stored: ${JSON.stringify(stored)}`);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors3.length === 0, errors3.join('\n'));
+        }],
+    ]);
+    await context3.close();
 } catch (e) {
     // The browser or a page went away under a step: that is a failure too.
     console.log(`not ok - the run stopped: ${String(e.message || e).split('\n')[0]}`);

@@ -3,7 +3,8 @@
 //   snapshot [--level N] [--scale N] [--data DIR] SCENE OUT.png
 //
 // Scenes: playfield (a game in full swing), wreck (the cannon just destroyed), title,
-// instructions, halloffame. --level picks the background colour of a playfield or wreck,
+// instructions, halloffame, initials (the entry after a high score, halfway through).
+// --level picks the background colour of a playfield or wreck,
 // --scale enlarges the picture pixel by pixel, --data names the folder that holds
 // data/images/ (the source tree by default). Runs headless; touches no hall-of-fame file.
 #include "fulcrum.h"
@@ -207,12 +208,18 @@ static void hall_of_fame_scene(int) {
     draw_hall_of_fame_page();
 }
 
+// Two cells entered, the third lit.
+static void initials_scene(int) {
+    draw_initials_page(24680, "FFR", 2, 1);
+}
+
 static const scene scenes[] = {
     {"playfield", scene_playfield, 3},
     {"wreck", scene_wreck, 7},
     {"title", title_scene, 1},
     {"instructions", instructions_scene, 1},
     {"halloffame", hall_of_fame_scene, 1},
+    {"initials", initials_scene, 1},
 };
 
 static int usage(void) {
