@@ -6,18 +6,17 @@ include(GNUInstallDirs)
 
 option(FF_INSTALL_EZX "Install the phone build as well (launcher fulcrumfrenzy-ezx)" OFF)
 option(FF_INSTALL_GAMES_LAYOUT
-       "Install as a distribution's game: games/, lib/games/fulcrumfrenzy/, share/games/" OFF)
+       "Install as a distribution's game: the launcher in games/, the pictures in share/games/" OFF)
 
 # The one reverse-DNS name of the desktop entry, the metadata, the icons and the window class.
 set(FF_APP_ID io.github.fulcrumfrenzy.fulcrumfrenzy)
 
+set(FF_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/fulcrumfrenzy)
 if(FF_INSTALL_GAMES_LAYOUT)
   set(FF_LAUNCHER_DIR games)
-  set(FF_PROGRAM_DIR lib/games/fulcrumfrenzy)
   set(FF_DATA_DIR ${CMAKE_INSTALL_DATAROOTDIR}/games/fulcrumfrenzy)
 else()
   set(FF_LAUNCHER_DIR ${CMAKE_INSTALL_BINDIR})
-  set(FF_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/fulcrumfrenzy)
   set(FF_DATA_DIR ${CMAKE_INSTALL_DATADIR}/fulcrumfrenzy)
 endif()
 set(FF_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/fulcrumfrenzy)

@@ -20,7 +20,9 @@ fame.
 A small single-player game made for 320x240 handheld devices, played here in a
 window scaled up in whole pixels or full screen, with the keyboard, the mouse
 or a gamepad.")
-set(CPACK_STRIP_FILES ON)
+# Stripped as debhelper strips, and without the licence file, whose text the copyright file holds.
+set(CPACK_FF_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-staging.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

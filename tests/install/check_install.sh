@@ -4,16 +4,21 @@
 # the launcher hands the program the right folder, options and window class, and that the real
 # game, started through the launcher from another folder, runs headless into the attract cycle
 # and quits on SIGTERM with status 0 and the hall of fame written.
-#   check_install.sh PREFIX bin|games
+#   check_install.sh PREFIX bin|games [package]
 # PREFIX is the installed prefix on disk (DESTDIR included); the second word is the layout.
+# A package carries the licence in its copyright file only, not as LICENSE as well, and its
+# check needs every validator, where an install's check makes do with those it finds.
 set -u
 prefix=$1
 layout=$2
+licence=share/doc/fulcrumfrenzy/LICENSE
+strict=""
+[ "${3:-}" = package ] && licence=share/doc/fulcrumfrenzy/copyright strict=yes
 here=$(cd "$(dirname "$0")" && pwd)
 id=io.github.fulcrumfrenzy.fulcrumfrenzy
 case $layout in
 bin) launchers=bin programs=libexec/fulcrumfrenzy data=share/fulcrumfrenzy ;;
-games) launchers=games programs=lib/games/fulcrumfrenzy data=share/games/fulcrumfrenzy ;;
+games) launchers=games programs=libexec/fulcrumfrenzy data=share/games/fulcrumfrenzy ;;
 *) echo "check_install.sh: layout is bin or games, not '$layout'" >&2; exit 2 ;;
 esac
 tmp=$(mktemp -d /tmp/fulcrum-check-XXXXXX)
@@ -24,7 +29,14 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$tmp/err" ] && cat "$tmp/err"; exit 1; }
-have() { command -v "$1" >/dev/null 2>&1; }
+have() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    [ -n "$strict" ] && fail "$1 is not installed (tools/install-deps.sh test)"
+    return 1
+}
+
+grep -q 'Permission is hereby granted' "$prefix/share/doc/fulcrumfrenzy/copyright" ||
+    fail "the copyright file lacks the licence"
 
 # The launcher is the only command; the real program is out of the PATH, beside nothing else.
 on_path=$(cd "$prefix/$launchers" && ls)
@@ -37,7 +49,7 @@ for f in "$launchers/fulcrumfrenzy" "$programs/fulcrumfrenzy-handheld"; do
 done
 for f in "$data/data/icons/fulcrumfrenzy-48.png" "share/applications/$id.desktop" \
          "share/metainfo/$id.metainfo.xml" share/man/man6/fulcrumfrenzy.6.gz \
-         share/doc/fulcrumfrenzy/README.md share/doc/fulcrumfrenzy/LICENSE \
+         share/doc/fulcrumfrenzy/README.md "$licence" \
          share/doc/fulcrumfrenzy/copyright share/doc/fulcrumfrenzy/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
@@ -59,6 +71,11 @@ if have appstreamcli; then
     appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" \
         >"$tmp/err" 2>&1 || fail "appstreamcli validate"
     grep -q '^[EWIP]:' "$tmp/err" && fail "appstreamcli has remarks"
+fi
+if have groff; then
+    gzip -dc "$prefix/share/man/man6/fulcrumfrenzy.6.gz" | groff -man -ww -z 2>"$tmp/err" ||
+        fail "groff"
+    [ -s "$tmp/err" ] && fail "groff warns about the manual page"
 fi
 if have man; then
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/fulcrumfrenzy.6.gz" \
