@@ -114,22 +114,26 @@ class=$(cd "$tmp/elsewhere" && SDL_VIDEO_X11_WMCLASS=mine "$copy/$launchers/fulc
     sed -n 's/^class=//p')
 [ "$class" = mine ] || fail "the launcher replaced the player's window class with '$class'"
 
-# The real game through the launcher, from another folder, headless.
+# The real game through each launcher, from another folder, headless.
 mkdir "$tmp/home"
 cd "$tmp/elsewhere" || fail "cd"
-HOME="$tmp/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/$launchers/fulcrumfrenzy" \
-    2>"$tmp/err" &
-pid=$!
-sleep 2
-kill -0 "$pid" 2>/dev/null || fail "the game ended by itself"
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ -s "$tmp/err" ] && fail "start-up printed messages"
-lines=$(wc -l <"$tmp/home/.fulcrumfrenzyrc" 2>/dev/null || echo 0)
-[ "$lines" -eq 10 ] || fail "the hall of fame holds $lines lines, not 10"
-grep -qx 'name1=QZN' "$tmp/home/.fulcrumfrenzyrc" || fail "the hall of fame lost its first row"
+for launcher in $expected; do
+    rm -f "$tmp/home/.fulcrumfrenzyrc"
+    HOME="$tmp/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/$launchers/$launcher" \
+        2>"$tmp/err" &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || fail "$launcher: the game ended by itself"
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$launcher: exit status $status"
+    [ -s "$tmp/err" ] && fail "$launcher: start-up printed messages"
+    lines=$(wc -l <"$tmp/home/.fulcrumfrenzyrc" 2>/dev/null || echo 0)
+    [ "$lines" -eq 10 ] || fail "$launcher: the hall of fame holds $lines lines, not 10"
+    grep -qx "name1=QZN" "$tmp/home/.fulcrumfrenzyrc" ||
+        fail "$launcher: the hall of fame lost its first row"
+done
 
 HOME="$tmp/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/$launchers/fulcrumfrenzy" \
     --no-such-option >/dev/null 2>"$tmp/err"
