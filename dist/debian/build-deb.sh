@@ -1,10 +1,14 @@
 #!/bin/sh
 # Builds the Debian package fulcrumfrenzy_VERSION_ARCH.deb: the handheld program with Debian's
 # hardening build flags, installed in the games layout under /usr, stripped, its library
-# dependencies worked out by dpkg-shlibdeps. Then runs lintian on it, when lintian is there.
+# dependencies worked out by dpkg-shlibdeps. Then runs lintian on it.
 #   dist/debian/build-deb.sh [BUILD_FOLDER]     (default build-deb/; the .deb is left in it)
 set -eu
 cd "$(dirname "$0")/../.."
+for tool in dpkg-buildflags dpkg-shlibdeps lintian; do
+    command -v $tool >/dev/null 2>&1 ||
+        { echo "build-deb.sh: $tool is missing (tools/install-deps.sh test)" >&2; exit 1; }
+done
 build=${1:-build-deb}
 jobs=${JOBS:-$(nproc)}
 
@@ -26,7 +30,5 @@ rm -f "$build"/fulcrumfrenzy_*.deb
 (umask 022 && cd "$build" && cpack -G DEB >cpack.log) || { cat "$build/cpack.log"; exit 1; }
 deb=$(ls "$build"/fulcrumfrenzy_*.deb)
 echo "built $deb"
-if command -v lintian >/dev/null 2>&1; then
-    # Errors and warnings fail; --fail-on needs lintian 2.99 or newer, as in Debian 12.
-    lintian --fail-on error,warning --info "$deb"
-fi
+# Errors and warnings fail, the rest is shown; --fail-on needs lintian 2.99 or newer.
+lintian --fail-on error,warning --display-info --pedantic "$deb"

@@ -9,7 +9,7 @@
 # A package carries the licence in its copyright file only, not as LICENSE as well, and its
 # check needs every validator, where an install's check makes do with those it finds.
 set -u
-prefix=$1
+prefix=$(cd "$1" && pwd) || exit 1
 layout=$2
 licence=share/doc/fulcrumfrenzy/LICENSE
 strict=""
