@@ -38,6 +38,7 @@ endfunction()
 
 # Man pages and the changelog are installed compressed, as distributions keep them.
 find_program(FF_GZIP gzip REQUIRED)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
 function(ff_gzip source output)
   add_custom_command(OUTPUT ${output}
                      COMMAND ${FF_GZIP} -9 -n -c ${source} > ${output}
@@ -58,13 +59,14 @@ if(FF_BUILD_HANDHELD)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${FF_APP_ID}.png)
   endforeach()
-  install(FILES ${PROJECT_BINARY_DIR}/dist/fulcrumfrenzy.6.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES README.md LICENSE dist/debian/copyright ${PROJECT_BINARY_DIR}/dist/changelog.gz
-          DESTINATION ${FF_DOC_DIR})
 endif()
 if(FF_BUILD_EZX AND FF_INSTALL_EZX)
   ff_install_program(fulcrumfrenzy-ezx fulcrumfrenzy-ezx fulcrumfrenzy-ezx)
 endif()
+
+# The manual page covers both builds.
+install(FILES ${PROJECT_BINARY_DIR}/dist/fulcrumfrenzy.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES README.md LICENSE dist/debian/copyright ${PROJECT_BINARY_DIR}/dist/changelog.gz
+        DESTINATION ${FF_DOC_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
