@@ -26,6 +26,13 @@ tests/robust/fuzz/run_fuzz.sh build-fuzz 200000
 step "the browser build in headless Chromium"
 tests/web/run.sh
 
+step "the Debian package: built, lintian, unpacked with dpkg -x and started from elsewhere"
+dist/debian/build-deb.sh build-deb
+rm -rf build-deb/unpacked
+mkdir build-deb/unpacked
+dpkg -x build-deb/fulcrumfrenzy_*.deb build-deb/unpacked
+sh tests/install/check_install.sh build-deb/unpacked/usr games package
+
 # The long soak runs natively above; under emulation it would take minutes more.
 step "cross builds for the handheld (mipsel) and the phone (armel), tests under qemu"
 tools/cross/build-all.sh --jobs "$jobs" --exclude Soak

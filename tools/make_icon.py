@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Build the desktop icon, data/icons/fulcrumfrenzy-48.png (and a doubled 96), from the game's
-own pictures: a weight dropping on the cannon, which stands on a plank of the board.
+"""Build the desktop icons, data/icons/fulcrumfrenzy-SIZE.png. The 48-pixel one (and its doubled
+96) is composed from the game's own pictures: a weight dropping on the cannon, which stands on a
+plank of the board. The same scene drawn in 16 and 32 pixels, in tools/art/icons/, gives the 16
+and, scaled up by whole numbers so that it stays sharp, the 32, 64, 128 and 256 pixel icons.
 --check compares with the committed icons instead of writing them."""
 import argparse
 import sys
 from pathlib import Path
 
-from make_images import decode_png, encode_png
+from make_images import build_all, decode_png, encode_png
 
 SIZE = 48
 
@@ -29,8 +31,8 @@ def compose(images):
     return canvas
 
 
-def double(pixels):
-    return [[px for px in row for _ in (0, 1)] for row in pixels for _ in (0, 1)]
+def scaled(pixels, factor):
+    return [[px for px in row for _ in range(factor)] for row in pixels for _ in range(factor)]
 
 
 def main():
@@ -41,7 +43,12 @@ def main():
     names = ["panel", "cannon", "wheel1", "wheel2", "baddie1"]
     images = {n: decode_png((args.root / "data/images" / f"{n}.png").read_bytes()) for n in names}
     icon = compose(images)
-    wanted = {"fulcrumfrenzy-48.png": icon, "fulcrumfrenzy-96.png": double(icon)}
+    drawn = build_all(args.root / "tools/art/icons")
+    wanted = {"fulcrumfrenzy-16.png": drawn["icon-16.png"]}
+    for factor in (1, 2, 4, 8):
+        wanted[f"fulcrumfrenzy-{32 * factor}.png"] = scaled(drawn["icon-32.png"], factor)
+    wanted["fulcrumfrenzy-48.png"] = icon
+    wanted["fulcrumfrenzy-96.png"] = scaled(icon, 2)
     stale = []
     for name, pixels in wanted.items():
         path = args.root / "data/icons" / name
