@@ -19,7 +19,9 @@ function(ff_device_packages)
   set(packages "")
   # processor|target|output|script|program|the device family's files
   foreach(entry
-      "mipsel|opk|fulcrumfrenzy.opk|opendingux/package-opk.sh|fulcrumfrenzy-handheld|opendingux/default.gcw0.desktop|opendingux/controls.txt")
+      "mipsel|opk|fulcrumfrenzy.opk|opendingux/package-opk.sh|fulcrumfrenzy-handheld|opendingux/default.gcw0.desktop|opendingux/controls.txt"
+      "mipsel|dingux-zip|fulcrumfrenzy-retrofw.zip|retrofw/package-zip.sh|fulcrumfrenzy-handheld|retrofw/fulcrumfrenzy.lnk|opendingux/controls.txt"
+      "arm|mpkg|fulcrumfrenzy.mpkg|ezx/package-mpkg.sh|fulcrumfrenzy-ezx|ezx/fulcrumfrenzy.desktop|ezx/run.sh")
     string(REPLACE "|" ";" entry "${entry}")
     list(POP_FRONT entry processor target output script program)
     list(TRANSFORM entry PREPEND ${src}/dist/)
