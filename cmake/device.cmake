@@ -11,6 +11,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${FF_DEVICE_PREFIX}")
 # The device packages, made from the programs once every target exists. Each package strips its
 # own copy of the program, so that building them side by side shares no file.
 cmake_language(DEFER CALL ff_device_packages)
+enable_testing()
 function(ff_device_packages)
   set(src ${PROJECT_SOURCE_DIR})
   file(GLOB pictures ${src}/data/images/*.png)
@@ -32,6 +33,11 @@ function(ff_device_packages)
         COMMENT "Packing ${output}" VERBATIM)
       add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
       list(APPEND packages ${target})
+      # Build device-packages first: the tests take the packages as they are.
+      get_filename_component(kind ${output} EXT)
+      string(SUBSTRING ${kind} 1 -1 kind)
+      add_test(NAME package.${target}
+               COMMAND python3 ${src}/tests/device/package_test.py ${kind} ${PROJECT_BINARY_DIR}/${output})
     endif()
   endforeach()
   add_custom_target(device-packages)
