@@ -23,7 +23,7 @@ usage() { echo "usage: $0 mipsel|armel [--jobs N]" >&2; exit 2; }
 
 [ $# -ge 1 ] || usage
 ARCH=$1; shift
-JOBS=4
+JOBS=$(nproc)
 while [ $# -gt 0 ]; do
     case "$1" in
         --jobs) shift; JOBS=${1:?} ;;
