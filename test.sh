@@ -38,7 +38,8 @@ for arch in mipsel armel; do
     mkdir -p "build-device-$arch"
     (tools/device/build.sh "$arch" --jobs "$jobs" &&
         cmake --build "build-device-$arch" --target device-packages &&
-        ctest --test-dir "build-device-$arch" --output-on-failure -j3) >"build-device-$arch/ci.log" 2>&1 &
+        ctest --test-dir "build-device-$arch" --output-on-failure -j3) \
+        >"build-device-$arch/ci.log" 2>&1 &
     pids="$pids $!"
 done
 failed=0
