@@ -10,6 +10,7 @@ nothing in the package folder."""
 import hashlib
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -140,6 +141,7 @@ def play(folder, cwd, command):
     for path in [folder, *folder.rglob("*")]:
         if not path.is_symlink():
             path.chmod(path.stat().st_mode | 0o200)
+    shutil.rmtree(home)
 
 
 def files_under(folder):
@@ -178,9 +180,9 @@ def test_zip(package, work):
     with zipfile.ZipFile(package) as archive:
         check(all(n.startswith("local/") for n in archive.namelist()), "everything under local/")
         archive.extractall(folder)
-    for info in zipfile.ZipFile(package).infolist():  # zipfile drops the mode bits
-        if info.external_attr >> 16:
-            (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
+        for info in archive.infolist():  # extractall drops the mode bits
+            if info.external_attr >> 16:
+                (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
     game = "local/games/fulcrumfrenzy/"
     check(files_under(folder) == sorted(
         ["local/gmenu2x/sections/games/fulcrumfrenzy", game + "controls.txt",
@@ -246,7 +248,7 @@ def main():
     if not check(package.is_file(), f"{package} exists"):
         return 1
     with tempfile.TemporaryDirectory(prefix="ff-device-") as work:
-        globals()["test_" + sys.argv[1]](package, Path(work))
+        {"opk": test_opk, "zip": test_zip, "mpkg": test_mpkg}[sys.argv[1]](package, Path(work))
     print(f"{sys.argv[1]}: {len(failures)} failed" if failures else f"{sys.argv[1]}: all passed")
     return 1 if failures else 0
 
