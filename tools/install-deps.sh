@@ -9,6 +9,9 @@ emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
     # The Debian package: its build tools and the validators of the package, the desktop
     # entry, the metadata and the manual page.
     packages="$packages dpkg-dev lintian desktop-file-utils appstream man-db groff-base"
+    # The static device build fetches Debian's SDL sources (dpkg-source unpacks them); the
+    # device packages are a squashfs image, a zip and a tar.gz.
+    packages="$packages squashfs-tools zip unzip"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
 fi
