@@ -3,6 +3,10 @@ set(DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
 
 ff_add_test(desktop_scaling PROFILES handheld SOURCES ${DESKTOP_DIR}/scaling_test.cpp)
 ff_add_test(desktop_gamepad PROFILES handheld ezx SOURCES ${DESKTOP_DIR}/gamepad_test.cpp)
+# Start-up with --fullscreen, its mode requests recorded by a wrap.
+ff_add_test(desktop_fullscreen PROFILES handheld
+  SOURCES ${DESKTOP_DIR}/fullscreen_test.cpp ${PROJECT_SOURCE_DIR}/tests/spine/spine_util.cpp
+  LIBS "-Wl,--wrap=SDL_SetVideoMode")
 
 # The real programs in a real X server. Skipped where Xvfb or the X tools are missing; left
 # out of cross builds, whose programs cannot be started from the test under the emulator.
