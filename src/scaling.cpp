@@ -22,6 +22,25 @@ int unscale(int v, int n, int offset, int size) {
 // Widens source pixels into one row: the first block may start part-way (phase copies of it
 // already lie left of the clip) and the row ends after len pixels.
 template <typename T> static void widen_row(const T *src, T *dst, int n, int phase, int len) {
+    if (phase == 0 && len % n == 0) {
+        // Whole blocks, the usual case: the block's width known to the loop.
+        int count = len / n;
+        if (n == 2) {
+            for (int i = 0; i < count; i++, dst += 2)
+                dst[0] = dst[1] = src[i];
+        } else if (n == 3) {
+            for (int i = 0; i < count; i++, dst += 3)
+                dst[0] = dst[1] = dst[2] = src[i];
+        } else if (n == 4) {
+            for (int i = 0; i < count; i++, dst += 4)
+                dst[0] = dst[1] = dst[2] = dst[3] = src[i];
+        } else {
+            for (int i = 0; i < count; i++)
+                for (int k = 0; k < n; k++)
+                    *dst++ = src[i];
+        }
+        return;
+    }
     T v = *src++;
     int left = n - phase;
     while (len > 0) {
