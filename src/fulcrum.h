@@ -188,7 +188,6 @@ extern Uint8 record_scores;     // --record-scores: initials are entered after a
 int parse_options(int argc, char **argv);
 
 // Desktop additions (src/platform/desktop.cpp wraps the display and event calls with these)
-const int AUTO_SCALE_MARGIN = 64;   // rows a window leaves free for its title bar and the panels
 const int GAMEPAD_DEAD_ZONE = 8000; // stick positions this near the centre count as centred
 const int GAMEPAD_MAX_KEYS = 2;     // key events one joystick event can turn into
 

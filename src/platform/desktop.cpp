@@ -14,6 +14,9 @@ void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects);
 int __real_SDL_PollEvent(SDL_Event *event);
 }
 
+// Rows of the desktop that --scale auto leaves to the window's title bar and the panels.
+static const int AUTO_SCALE_MARGIN = 64;
+
 static SDL_Surface *window;  // the real display while the screen is scaled; else null
 static SDL_Surface *picture; // the game's screen, copied onto the window scaled up
 static int factor;           // window pixels to a screen pixel
