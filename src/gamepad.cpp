@@ -19,12 +19,12 @@ void gamepad_reset(void) {
     right_down = 0;
 }
 
-static SDL_Event key(Uint8 type, SDLKey sym) {
+static SDL_Event key(Uint8 down, SDLKey sym) {
     SDL_Event e;
     memset(&e, 0, sizeof e);
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.mod = KMOD_NONE;
     return e;
@@ -47,13 +47,13 @@ static int direction_keys(SDL_Event *keys) {
     Uint8 right = stick_dir > 0 || hat_dir > 0;
     int n = 0;
     if (left_down && !left)
-        keys[n++] = key(SDL_KEYUP, SDLK_LEFT);
+        keys[n++] = key(0, SDLK_LEFT);
     if (right_down && !right)
-        keys[n++] = key(SDL_KEYUP, SDLK_RIGHT);
+        keys[n++] = key(0, SDLK_RIGHT);
     if (!left_down && left)
-        keys[n++] = key(SDL_KEYDOWN, SDLK_LEFT);
+        keys[n++] = key(1, SDLK_LEFT);
     if (!right_down && right)
-        keys[n++] = key(SDL_KEYDOWN, SDLK_RIGHT);
+        keys[n++] = key(1, SDLK_RIGHT);
     left_down = left;
     right_down = right;
     return n;
@@ -78,7 +78,7 @@ int gamepad_keys(const SDL_Event *joy, SDL_Event *keys) {
         SDLKey sym = button_key(joy->jbutton.button);
         if (sym == SDLK_UNKNOWN)
             return 0;
-        keys[0] = key(joy->type == SDL_JOYBUTTONDOWN ? SDL_KEYDOWN : SDL_KEYUP, sym);
+        keys[0] = key(joy->type == SDL_JOYBUTTONDOWN, sym);
         return 1;
     }
     default:
