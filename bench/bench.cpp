@@ -10,7 +10,8 @@
 // display driver that copies), --no-startup, --callgrind (count only the frames' work),
 // --picture-costs (only the blit cost of each picture), --repeats N (timed runs per figure, the
 // best kept; 3, or 1 for a single scenario), --hashes FILE (only the screen's hash after every
-// frame, to compare the pixels two builds paint).
+// frame, to compare the pixels two builds paint), --scale N and --scale-bits 16|32 (also copy
+// what reaches the display into a window N times as large, as the desktop programs do).
 #include "bench.h"
 
 #include <algorithm>
@@ -763,9 +764,37 @@ static void compare_picture_sets(void) {
     use_picture_set(PICS_PLAIN);
 }
 
+// What the desktop programs' --scale costs a frame: the same runs with every rectangle (or
+// flip) also copied into a window 2 and 3 times as large, at 16 and 32 bits (an X desktop's
+// usual depth). The game's own screen stays 16 bits here; at 32 bits a stand-in screen of that
+// depth is copied, the same rectangles.
+static void print_scaled(void) {
+    static const int scenarios[3] = {SC_BUSIEST, SC_LEVEL1, SC_ATTRACT};
+    static const int modes[3] = {MODE_DIRTY, MODE_FULL, MODE_FULL};
+    static const char *const mode_titles[3] = {"dirty", "full", "redraw"};
+    printf("\nScaled to a window N times as large, as --scale N does (median work a frame, us; "
+           "the attract row redraws its page every frame):\n");
+    printf("  %-24s %-6s %9s %9s %9s %9s %9s\n", "scenario", "draw", "1x", "2x 16bit", "3x 16bit",
+           "2x 32bit", "3x 32bit");
+    for (int k = 0; k < 3; k++) {
+        int frames = default_frames[scenarios[k]];
+        use_scaled_display(0, 0);
+        double base = run_best(scenarios[k], modes[k], frames).median_us;
+        double us[4];
+        for (int i = 0; i < 4; i++) {
+            use_scaled_display(2 + i % 2, i < 2 ? 16 : 32);
+            us[i] = run_best(scenarios[k], modes[k], frames).median_us;
+        }
+        printf("  %-24s %-6s %9.2f %9.2f %9.2f %9.2f %9.2f\n", scenario_titles[scenarios[k]],
+               mode_titles[k], base, us[0], us[1], us[2], us[3]);
+    }
+    use_scaled_display(0, 0);
+}
+
 int main(int argc, char **argv) {
     alloc_count_init();
     int only = -1, frames = 0, modes = 7, startup = 1, pictures = PICS_PLAIN, repeats_given = 0;
+    int scale = 0, scale_bits = 32;
     const char *hashes_path = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) {
@@ -789,6 +818,10 @@ int main(int argc, char **argv) {
         } else if (strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) {
             repeats = std::max(1, atoi(argv[++i]));
             repeats_given = 1;
+        } else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            scale = std::max(1, std::min(MAX_SCALE, atoi(argv[++i])));
+        } else if (strcmp(argv[i], "--scale-bits") == 0 && i + 1 < argc) {
+            scale_bits = atoi(argv[++i]) == 16 ? 16 : 32;
         } else if (strcmp(argv[i], "--copy") == 0) {
             copy_to_display = 1;
         } else if (strcmp(argv[i], "--callgrind") == 0) {
@@ -803,7 +836,8 @@ int main(int argc, char **argv) {
             fprintf(stderr, "usage: ff-bench [--scenario attract|level1|busiest|tipover] "
                             "[--frames N] [--mode dirty|full|none] [--repeats N] "
                             "[--pictures plain|rle-all|rle-whole|rle-chips] [--copy] "
-                            "[--callgrind] [--no-startup] [--picture-costs] [--hashes FILE]\n");
+                            "[--callgrind] [--no-startup] [--picture-costs] [--hashes FILE] "
+                            "[--scale N] [--scale-bits 16|32]\n");
             return 2;
         }
     }
@@ -816,6 +850,8 @@ int main(int argc, char **argv) {
     }
     setvbuf(stdout, NULL, _IOLBF, 0);
     use_picture_set(pictures);
+    if (scale > 0)
+        use_scaled_display(scale, scale_bits);
 
     if (hashes_path != NULL) {
         int result = write_hashes(hashes_path);
@@ -835,6 +871,8 @@ int main(int argc, char **argv) {
             repeats = 1;
         int n = frames ? frames : default_frames[only];
         printf("pictures: %s\n", picture_set_titles[pictures]);
+        if (scaled_display)
+            printf("scaled: a window %d times as large, %d bits\n", scaled_display, scale_bits);
         print_header_row();
         for (int mode = MODE_DIRTY; mode <= MODE_NONE; mode++)
             if ((modes & (1 << mode)) && (only != SC_TIPOVER || mode == MODE_DIRTY))
@@ -884,6 +922,8 @@ int main(int argc, char **argv) {
     copy_to_display = 0;
     printf("  %-24s %7.1f times the work\n", scenario_titles[SC_BUSIEST],
            cd.median_us > 0 ? cf.median_us / cd.median_us : 0);
+
+    print_scaled();
 
     print_pictures(300);
     print_blitters();

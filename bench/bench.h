@@ -37,7 +37,11 @@ extern int draw_mode;
 extern Uint8 suppress_drawing;       // the game's own paints and display calls do nothing
 extern const loop_state *full_state; // the loop whose frame MODE_FULL repaints
 extern Uint8 copy_to_display;        // model a driver that copies what reaches the display
-void repaint_full(void);             // background, fulcrum, every element, SDL_Flip
+// The desktop programs' scaled window: what reaches the display is also copied N times as
+// large (scale_rects) into a window-sized surface of 16 or 32 bits, inside the frame's work.
+extern int scaled_display;                // N, or 0 for none
+void use_scaled_display(int n, int bits); // n 0 turns it off
+void repaint_full(void);                  // background, fulcrum, every element, SDL_Flip
 
 // Per-frame records.
 struct frame_record {

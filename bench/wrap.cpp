@@ -2,6 +2,7 @@
 // SDL_UpdateRects, SDL_FillRect, SDL_UpperBlit (SDL_BlitSurface) and rand.
 #include "bench.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,6 +27,7 @@ int draw_mode = MODE_DIRTY;
 Uint8 suppress_drawing;
 const loop_state *full_state;
 Uint8 copy_to_display;
+int scaled_display;
 frame_record records[MAX_FRAMES];
 int num_records;
 Uint8 frame_on_delay;
@@ -157,6 +159,40 @@ static void copy_rects(SDL_Surface *s, int n, const SDL_Rect *r) {
     }
 }
 
+// The scaled window: at the screen's own depth the screen is its source, as in the desktop
+// programs; at another depth a screen-sized surface of that depth stands in for it, since the
+// copy's cost depends on the pixels' size, not on what they show.
+static SDL_Surface *scaled_window, *scaled_source;
+static SDL_Rect scaled_rects[MAX_RECTS];
+
+void use_scaled_display(int n, int bits) {
+    if (scaled_window != NULL)
+        SDL_FreeSurface(scaled_window);
+    if (scaled_source != NULL)
+        SDL_FreeSurface(scaled_source);
+    scaled_window = scaled_source = NULL;
+    scaled_display = 0;
+    if (n < 1)
+        return;
+    Uint32 r = bits == 16 ? 0xf800 : 0xff0000, g = bits == 16 ? 0x07e0 : 0xff00,
+           b = bits == 16 ? 0x1f : 0xff;
+    scaled_window = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH * n, HEIGHT * n, bits, r, g, b, 0);
+    if (bits != screen->format->BitsPerPixel) {
+        scaled_source = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, bits, r, g, b, 0);
+        SDL_FillRect(scaled_source, NULL, SDL_MapRGB(scaled_source->format, 40, 90, 200));
+    }
+    if (scaled_window != NULL && (scaled_source != NULL || bits == screen->format->BitsPerPixel))
+        scaled_display = n;
+}
+
+static void scale_to_window(SDL_Surface *s, int n, SDL_Rect *r) {
+    SDL_Surface *from = scaled_source != NULL ? scaled_source : s;
+    for (int done = 0; done < n; done += MAX_RECTS) {
+        int part = std::min(n - done, MAX_RECTS);
+        scale_rects(from, scaled_window, scaled_display, 0, 0, part, r + done, scaled_rects);
+    }
+}
+
 // Which picture a surface is; NUM_IMAGES for anything else.
 static int image_index(const SDL_Surface *s) {
     for (int i = 0; i < NUM_IMAGES; i++)
@@ -252,10 +288,11 @@ int __wrap_SDL_Flip(SDL_Surface *surface) {
     frame_now.rects++;
     frame_now.pixels += (uint32_t)(surface->w * surface->h);
     int result = __real_SDL_Flip(surface);
-    if (copy_to_display) {
-        SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    if (copy_to_display)
         copy_rects(surface, 1, &whole);
-    }
+    if (scaled_display)
+        scale_to_window(surface, 1, &whole);
     return result;
 }
 
@@ -275,6 +312,8 @@ void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r) {
     __real_SDL_UpdateRects(surface, n, r);
     if (copy_to_display)
         copy_rects(surface, n, r);
+    if (scaled_display)
+        scale_to_window(surface, n, r);
 }
 
 int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {

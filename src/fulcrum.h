@@ -60,7 +60,7 @@ struct explosion_type {
 extern SDL_Surface *screen;             // the display surface; SDL_Quit releases it
 extern SDL_Surface *images[NUM_IMAGES]; // display-format pictures; null until loaded
 extern Uint8 use_sound;                 // audio came up (no sound is ever played)
-extern Uint8 fullscreen;                // full-screen display wanted; off in every build
+extern Uint8 fullscreen;                // full screen: from --fullscreen, off when refused
 extern const char *const image_names[NUM_IMAGES];
 
 int game_main(int argc, char **argv); // the main body: 1 after a failed start-up, else 0
@@ -194,5 +194,26 @@ extern Uint8 record_scores;     // --record-scores: initials are entered after a
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).
 int parse_options(int argc, char **argv);
+
+// Desktop additions (src/platform/desktop.cpp wraps the display and event calls with these)
+const int GAMEPAD_DEAD_ZONE = 8000; // stick positions this near the centre count as centred
+const int GAMEPAD_MAX_KEYS = 2;     // key events one joystick event can turn into
+
+// The largest whole scale from 1 to MAX_SCALE at which the game's screen fits w x h.
+int scale_to_fit(int w, int h);
+// Copies rectangles of the game's screen onto a surface of the same pixel format, each pixel
+// as an n x n block, the screen's corner at (ox, oy), clipped to both surfaces. Writes the
+// changed rectangles of the larger surface to out and returns how many there are (empty ones
+// are left out). Lock the larger surface first where SDL needs it.
+int scale_rects(SDL_Surface *from, SDL_Surface *to, int n, int ox, int oy, int count,
+                const SDL_Rect *rects, SDL_Rect *out);
+// A game column or row from a window's: scaled back and held inside the screen.
+int unscale(int v, int n, int offset, int size);
+
+// Turns a joystick event into the key events the game reads (arrows, Space, Return, Escape);
+// returns how many it wrote, up to GAMEPAD_MAX_KEYS. Keeps what the pad holds, so each key
+// goes down once and up once.
+int gamepad_keys(const SDL_Event *joy, SDL_Event *keys);
+void gamepad_reset(void); // nothing held
 
 #endif

@@ -44,7 +44,7 @@ int setup(void) {
     char path[PATH_BUFFER_SIZE];
 
     use_sound = 1;
-    fullscreen = 0;
+    fullscreen = fullscreen_wanted;
     for (int i = 0; i < NUM_IMAGES; i++)
         images[i] = NULL;
 

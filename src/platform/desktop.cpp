@@ -1,0 +1,210 @@
+// The desktop programs' additions: a window N times as large, full screen on a larger display,
+// the window icon and a gamepad. The two desktop programs are linked with --wrap for the four
+// SDL calls below. With no option given, each forwards its call to SDL unchanged; the game
+// itself never knows: it draws into its 320x240 screen and reads key events as always.
+#include "../fulcrum.h"
+
+#include <SDL_image.h>
+#include <string.h>
+
+extern "C" {
+SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
+int __real_SDL_Flip(SDL_Surface *surface);
+void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects);
+int __real_SDL_PollEvent(SDL_Event *event);
+}
+
+// Rows of the desktop that --scale auto leaves to the window's title bar and the panels.
+static const int AUTO_SCALE_MARGIN = 64;
+
+static SDL_Surface *window;  // the real display while the screen is scaled; else null
+static SDL_Surface *picture; // the game's screen, copied onto the window scaled up
+static int factor;           // window pixels to a screen pixel
+static int offset_x, offset_y;
+static SDL_Rect scaled[MAX_RECTS];
+
+static SDL_Joystick *pad;
+static SDL_Event pending[GAMEPAD_MAX_KEYS]; // key events of a joystick event not yet returned
+static int pending_n, pending_pos;
+
+static int additions_wanted(void) {
+    return scale_wanted != 1 || fullscreen_wanted || gamepad_wanted;
+}
+
+// The game's own icon, its clear pixels left out through the mask.
+static void set_icon(void) {
+    SDL_Surface *loaded = IMG_Load("data/icons/fulcrumfrenzy-48.png");
+    if (loaded == NULL)
+        return;
+    SDL_Surface *icon = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32, 0xff0000,
+                                             0xff00, 0xff, 0xff000000);
+    if (icon != NULL) {
+        SDL_SetAlpha(loaded, 0, 0); // copy the alpha channel instead of blending with it
+        SDL_BlitSurface(loaded, NULL, icon, NULL);
+        static Uint8 mask[(96 / 8) * 96];
+        int row_bytes = (icon->w + 7) / 8;
+        if (icon->w <= 96 && icon->h <= 96) {
+            memset(mask, 0, sizeof mask);
+            for (int y = 0; y < icon->h; y++)
+                for (int x = 0; x < icon->w; x++) {
+                    Uint32 p = *(Uint32 *)((Uint8 *)icon->pixels + y * icon->pitch + x * 4);
+                    if ((p >> 24) >= 128)
+                        mask[y * row_bytes + x / 8] |= (Uint8)(0x80 >> (x % 8));
+                }
+            SDL_WM_SetIcon(icon, mask);
+        } else {
+            SDL_WM_SetIcon(icon, NULL);
+        }
+        SDL_FreeSurface(icon);
+    }
+    SDL_FreeSurface(loaded);
+}
+
+// The first joystick, when there is one; without it the game plays as without the option.
+static void open_pad(void) {
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
+        return;
+    if (SDL_NumJoysticks() > 0)
+        pad = SDL_JoystickOpen(0);
+    if (pad == NULL)
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    gamepad_reset();
+}
+
+// The window's size and the scale for a mode asked for in full screen or not.
+static int choose_scale(Uint32 flags, int *w, int *h) {
+    const SDL_VideoInfo *info = SDL_GetVideoInfo(); // the desktop, before any mode is set
+    int desk_w = info != NULL ? info->current_w : 0;
+    int desk_h = info != NULL ? info->current_h : 0;
+    int n = scale_wanted;
+    if (flags & SDL_FULLSCREEN) {
+        if (n == 1)
+            return 1;
+        if (desk_w <= 0 || desk_h <= 0) {
+            n = n == SCALE_AUTO ? 1 : n;
+            *w = WIDTH * n;
+            *h = HEIGHT * n;
+            return n;
+        }
+        int fit = scale_to_fit(desk_w, desk_h);
+        n = n == SCALE_AUTO || n > fit ? fit : n;
+        *w = desk_w;
+        *h = desk_h;
+        return n;
+    }
+    if (n == SCALE_AUTO)
+        n = desk_w > 0 && desk_h > 0 ? scale_to_fit(desk_w, desk_h - AUTO_SCALE_MARGIN) : 1;
+    *w = WIDTH * n;
+    *h = HEIGHT * n;
+    return n;
+}
+
+static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
+    SDL_Surface *shown = __real_SDL_SetVideoMode(w, h, bpp, flags);
+    if (shown == NULL)
+        return NULL;
+    const SDL_PixelFormat *f = shown->format;
+    SDL_Surface *screen_copy = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f->BitsPerPixel,
+                                                    f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (screen_copy == NULL)
+        return NULL;
+    if (f->palette != NULL && screen_copy->format->palette != NULL)
+        SDL_SetColors(screen_copy, f->palette->colors, 0, f->palette->ncolors);
+    if (picture != NULL)
+        SDL_FreeSurface(picture);
+    window = shown;
+    picture = screen_copy;
+    factor = n;
+    offset_x = (w - WIDTH * n) / 2;
+    offset_y = (h - HEIGHT * n) / 2;
+    SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
+    __real_SDL_Flip(window);
+    return picture;
+}
+
+extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    if (!additions_wanted())
+        return __real_SDL_SetVideoMode(width, height, bpp, flags);
+    static Uint8 icon_set;
+    if (!icon_set) {
+        set_icon(); // it must come before the first mode
+        icon_set = 1;
+    }
+    SDL_Surface *result;
+    int w = width, h = height;
+    int n = width == WIDTH && height == HEIGHT ? choose_scale(flags, &w, &h) : 1;
+    if (n == 1 && w == width && h == height) {
+        window = NULL;
+        result = __real_SDL_SetVideoMode(width, height, bpp, flags);
+    } else {
+        result = open_scaled(n, w, h, bpp, flags);
+    }
+    if (result != NULL && gamepad_wanted && pad == NULL)
+        open_pad();
+    return result;
+}
+
+extern "C" int __wrap_SDL_Flip(SDL_Surface *surface) {
+    if (window == NULL || surface != picture)
+        return __real_SDL_Flip(surface);
+    SDL_Rect whole = make_rect(0, 0, WIDTH, HEIGHT);
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+        return -1;
+    scale_rects(picture, window, factor, offset_x, offset_y, 1, &whole, scaled);
+    if (SDL_MUSTLOCK(window))
+        SDL_UnlockSurface(window);
+    return __real_SDL_Flip(window);
+}
+
+extern "C" void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects) {
+    if (window == NULL || surface != picture) {
+        __real_SDL_UpdateRects(surface, n, rects);
+        return;
+    }
+    for (int done = 0; done < n; done += MAX_RECTS) {
+        int part = n - done < MAX_RECTS ? n - done : MAX_RECTS;
+        if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+            return;
+        int k =
+            scale_rects(picture, window, factor, offset_x, offset_y, part, rects + done, scaled);
+        if (SDL_MUSTLOCK(window))
+            SDL_UnlockSurface(window);
+        __real_SDL_UpdateRects(window, k, scaled);
+    }
+}
+
+// Pointer positions in the window are the game's columns and rows scaled back.
+static void unscale_mouse(SDL_Event *e) {
+    if (e->type == SDL_MOUSEMOTION) {
+        e->motion.x = (Uint16)unscale(e->motion.x, factor, offset_x, WIDTH);
+        e->motion.y = (Uint16)unscale(e->motion.y, factor, offset_y, HEIGHT);
+        e->motion.xrel = (Sint16)(e->motion.xrel / factor);
+        e->motion.yrel = (Sint16)(e->motion.yrel / factor);
+    } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+        e->button.x = (Uint16)unscale(e->button.x, factor, offset_x, WIDTH);
+        e->button.y = (Uint16)unscale(e->button.y, factor, offset_y, HEIGHT);
+    }
+}
+
+extern "C" int __wrap_SDL_PollEvent(SDL_Event *event) {
+    if (window == NULL && pad == NULL)
+        return __real_SDL_PollEvent(event);
+    if (event == NULL) // only a look
+        return pending_pos < pending_n || __real_SDL_PollEvent(NULL);
+    for (;;) {
+        if (pending_pos < pending_n) {
+            *event = pending[pending_pos++];
+            return 1;
+        }
+        if (!__real_SDL_PollEvent(event))
+            return 0;
+        if (pad != NULL && event->type >= SDL_JOYAXISMOTION && event->type <= SDL_JOYBUTTONUP) {
+            pending_n = gamepad_keys(event, pending);
+            pending_pos = 0;
+            continue;
+        }
+        if (window != NULL)
+            unscale_mouse(event);
+        return 1;
+    }
+}
