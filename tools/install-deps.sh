@@ -6,6 +6,9 @@ packages="cmake g++ make pkg-config python3 libsdl1.2-dev libsdl-image1.2-dev li
 if [ "${1:-}" = test ]; then
     packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang libclang-rt-14-dev time
 emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
+    # The static device build fetches Debian's SDL sources (dpkg-source unpacks them); the
+    # device packages are a squashfs image, a zip and a tar.gz.
+    packages="$packages dpkg-dev squashfs-tools zip unzip"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
     # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and
