@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
-# built for their processors with their tests under emulation.
+# built for their processors with their tests under emulation, and the static device builds
+# with their packages.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -29,5 +30,21 @@ tests/web/run.sh
 # The long soak runs natively above; under emulation it would take minutes more.
 step "cross builds for the handheld (mipsel) and the phone (armel), tests under qemu"
 tools/cross/build-all.sh --jobs "$jobs" --exclude Soak
+
+# The two processors side by side: most of the time goes into SDL's configure scripts.
+step "static device builds for mipsel and armel, their packages and the package tests"
+pids=""
+for arch in mipsel armel; do
+    mkdir -p "build-device-$arch"
+    (tools/device/build.sh "$arch" --jobs "$jobs" &&
+        cmake --build "build-device-$arch" --target device-packages &&
+        ctest --test-dir "build-device-$arch" --output-on-failure -j3) \
+        >"build-device-$arch/ci.log" 2>&1 &
+    pids="$pids $!"
+done
+failed=0
+for pid in $pids; do wait "$pid" || failed=1; done
+cat build-device-mipsel/ci.log build-device-armel/ci.log
+[ "$failed" = 0 ]
 
 printf '\nAll builds and tests passed in %ss.\n' "$(($(date +%s) - start))"

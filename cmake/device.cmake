@@ -8,32 +8,44 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # The prefix lies outside the sysroot: without this its libraries would be looked up inside it.
 list(APPEND CMAKE_FIND_ROOT_PATH "${FF_DEVICE_PREFIX}")
 
-# The device packages, made from the programs once every target exists. Each package strips its
-# own copy of the program, so that building them side by side shares no file.
+# The device packages, made from the programs once every target exists.
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  message(FATAL_ERROR "The device build needs CMake 3.19 or newer")
+endif()
 cmake_language(DEFER CALL ff_device_packages)
-function(ff_device_packages)
+enable_testing()
+
+# ff_device_package(TARGET OUTPUT KIND SCRIPT PROGRAM FILES...): dist/SCRIPT packs PROGRAM into
+# OUTPUT in the build folder, again when one of the device family's FILES (under dist/) changes;
+# the test takes it as a KIND package. Each package strips its own copy of the program, so that
+# building them side by side shares no file.
+function(ff_device_package target output kind script program)
   set(src ${PROJECT_SOURCE_DIR})
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND ${src}/dist/)
   file(GLOB pictures ${src}/data/images/*.png)
-  set(common ${pictures} ${src}/tools/device/make_device_icons.py)
-  set(run ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP} sh)
-  set(packages "")
-  # processor|target|output|script|program|the device family's files
-  foreach(entry
-      "mipsel|opk|fulcrumfrenzy.opk|opendingux/package-opk.sh|fulcrumfrenzy-handheld|opendingux/default.gcw0.desktop|opendingux/controls.txt"
-      "mipsel|dingux-zip|fulcrumfrenzy-retrofw.zip|retrofw/package-zip.sh|fulcrumfrenzy-handheld|retrofw/fulcrumfrenzy.lnk|opendingux/controls.txt"
-      "arm|mpkg|fulcrumfrenzy.mpkg|ezx/package-mpkg.sh|fulcrumfrenzy-ezx|ezx/fulcrumfrenzy.desktop|ezx/run.sh")
-    string(REPLACE "|" ";" entry "${entry}")
-    list(POP_FRONT entry processor target output script program)
-    list(TRANSFORM entry PREPEND ${src}/dist/)
-    if(CMAKE_SYSTEM_PROCESSOR STREQUAL processor AND TARGET ${program})
-      add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${output}
-        COMMAND ${run} ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output} $<TARGET_FILE:${program}>
-        DEPENDS ${program} ${src}/dist/${script} ${entry} ${common}
-        COMMENT "Packing ${output}" VERBATIM)
-      add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
-      list(APPEND packages ${target})
-    endif()
-  endforeach()
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${output}
+    COMMAND ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP}
+            sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output} $<TARGET_FILE:${program}>
+    DEPENDS ${program} ${src}/dist/${script} ${files} ${pictures}
+            ${src}/tools/device/make_device_icons.py
+    COMMENT "Packing ${output}" VERBATIM)
+  add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
+  add_dependencies(device-packages ${target})
+  # Run after device-packages: the test takes the package as it is.
+  add_test(NAME package.${target}
+           COMMAND python3 ${src}/tests/device/package_test.py ${kind} ${PROJECT_BINARY_DIR}/${output})
+endfunction()
+
+function(ff_device_packages)
   add_custom_target(device-packages)
-  add_dependencies(device-packages ${packages})
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
+    ff_device_package(opk fulcrumfrenzy.opk opk opendingux/package-opk.sh fulcrumfrenzy-handheld
+                      opendingux/default.gcw0.desktop opendingux/controls.txt)
+    ff_device_package(dingux-zip fulcrumfrenzy-retrofw.zip zip retrofw/package-zip.sh
+                      fulcrumfrenzy-handheld retrofw/fulcrumfrenzy.lnk opendingux/controls.txt)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    ff_device_package(mpkg fulcrumfrenzy.mpkg mpkg ezx/package-mpkg.sh fulcrumfrenzy-ezx
+                      ezx/fulcrumfrenzy.desktop ezx/run.sh)
+  endif()
 endfunction()

@@ -21,9 +21,10 @@ REPO=$(cd "$(dirname "$0")/../.." && pwd)
 HERE="$REPO/tools/device"
 usage() { echo "usage: $0 mipsel|armel [--jobs N]" >&2; exit 2; }
 
+case "${1:-}" in -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;; esac
 [ $# -ge 1 ] || usage
 ARCH=$1; shift
-JOBS=4
+JOBS=$(nproc)
 while [ $# -gt 0 ]; do
     case "$1" in
         --jobs) shift; JOBS=${1:?} ;;
@@ -167,11 +168,13 @@ PC
 # -------------------------------------------------------------------- game
 log "configuring and building the programs in $B"
 cmake -S "$REPO" -B "$B" -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/toolchains/$TRIPLET.cmake" \
-    -DFF_SYSROOT="$SYSROOT" -DFF_DEVICE_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
+    -DFF_SYSROOT="$SYSROOT" -DFF_DEVICE_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFF_TESTS=OFF -DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=ON > "$B/configure.log" 2>&1 ||
     { tail -n 30 "$B/configure.log" >&2; exit 1; }
 cmake --build "$B" -j"$JOBS" > "$B/build.log" 2>&1 || { tail -n 30 "$B/build.log" >&2; exit 1; }
 for p in fulcrumfrenzy-handheld fulcrumfrenzy-ezx; do
-    log "$p: $(file -b "$B/$p" | cut -d, -f1-5)"
+    "$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
+    log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
+    rm -f "$B/$p.stripped"
 done
 log "done in $(($(date +%s) - t0)) s"

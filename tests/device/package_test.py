@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""package_test.py opk|zip|mpkg PACKAGE: checks a device package as the device would meet it.
+
+The file list and the fields of its desktop or link file; then the package is unpacked into a
+fresh folder, which is made read-only, and its program is started the way the device starts it
+(working directory the package folder, HOME a separate folder) under qemu-user without a
+sysroot, with the dummy drivers. It must still be running after a few seconds of the attract
+cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
+nothing in the package folder."""
+import hashlib
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+PICTURES = sorted("data/images/" + p.name for p in (ROOT / "data/images").glob("*.png"))
+HALL_OF_FAME = ("name1=QZN\nhigh1=53940\nname2=BRF\nhigh2=49720\nname3=OTX\nhigh3=47340\n"
+                "name4=JUW\nhigh4=44130\nname5=GEH\nhigh5=37840\n")
+MIPS = ("qemu-mipsel", "-cpu", "24Kf")
+ARM = ("qemu-arm", "-cpu", "arm926")
+RUN_SECONDS = 3
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def read_fields(path, section=None):
+    """KEY=VALUE lines of a desktop or link file; checks its line ends on the way."""
+    data = path.read_bytes()
+    check(b"\r" not in data, f"{path.name}: Unix line ends")
+    check(data.endswith(b"\n"), f"{path.name}: ends with a newline")
+    lines = data.decode().splitlines()
+    if section is not None:
+        check(lines[:1] == [section], f"{path.name}: begins with {section}")
+        lines = lines[1:]
+    fields = {}
+    for line in lines:
+        key, sep, value = line.partition("=")
+        check(sep == "=" and key not in fields, f"{path.name}: '{line}' is a new KEY=VALUE")
+        fields[key] = value
+    return fields
+
+
+def expect_fields(name, fields, wanted):
+    """wanted: key -> exact value, or None for any value that is not empty."""
+    check(sorted(fields) == sorted(wanted), f"{name}: keys {sorted(wanted)} (has {sorted(fields)})")
+    for key, value in wanted.items():
+        got = fields.get(key, "")
+        if value is None:
+            check(got.strip() != "", f"{name}: {key} is given")
+        else:
+            check(got == value, f"{name}: {key}={value} (has '{got}')")
+
+
+def png_size(path):
+    data = path.read_bytes()
+    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
+        return None
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def expect_program(path, machine):
+    info = subprocess.run(["file", "-b", str(path)], capture_output=True, text=True).stdout
+    check(os.access(path, os.X_OK), f"{path.name} is executable")
+    check(machine in info and "statically linked" in info and "not stripped" not in info,
+          f"{path.name}: stripped static {machine} program ({info.strip()})")
+
+
+def snapshot(folder):
+    """Every path with its type, mode and contents, to see that a run changed nothing."""
+    state = {}
+    for path in sorted(folder.rglob("*")):
+        st = path.lstat()
+        digest = hashlib.sha256(path.read_bytes()).hexdigest() if path.is_file() else ""
+        state[str(path.relative_to(folder))] = (st.st_mode, st.st_size, digest)
+    return state
+
+
+def read_only_runner(folder):
+    """A command prefix that runs its command with FOLDER mounted read-only, when the machine
+    allows a private mount namespace (as root, or in a user namespace); None otherwise."""
+    mount = f"mount --bind {shlex.quote(str(folder))} {shlex.quote(str(folder))} && " \
+            f"mount -o remount,bind,ro {shlex.quote(str(folder))} && exec \"$@\""
+    for unshare in (["unshare", "-m"], ["unshare", "-r", "-m"]):
+        probe = subprocess.run(unshare + ["true"], capture_output=True)
+        if probe.returncode == 0:
+            return unshare + ["sh", "-c", mount, "ro-run"]
+    return None
+
+
+def play(folder, cwd, command):
+    """Runs COMMAND in CWD as the device would, with FOLDER read-only; checks the run."""
+    for path in [folder, *folder.rglob("*")]:
+        if not path.is_symlink():
+            path.chmod(path.stat().st_mode & ~0o222)
+    before = snapshot(folder)
+    home = Path(tempfile.mkdtemp(prefix="ff-device-home."))
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+           "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+    runner = read_only_runner(folder)
+    if runner is None:
+        print("note: no private mount namespace here; the folder is only write-protected")
+        runner = []
+    print("run:", " ".join(command), "in", cwd)
+    proc = subprocess.Popen(runner + list(command), cwd=cwd, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    time.sleep(RUN_SECONDS)
+    alive = proc.poll() is None
+    check(alive, f"still in the attract cycle after {RUN_SECONDS} s")
+    if alive:
+        proc.send_signal(signal.SIGTERM)
+    try:
+        out, err = proc.communicate(timeout=15)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        out, err = proc.communicate()
+    if err:
+        print("stderr:", err.strip())
+    check(proc.returncode == 0, f"exit status 0 after SIGTERM (got {proc.returncode})")
+    check("Error:" not in err and "Warning:" not in err, "started without an error or warning")
+    rc = home / ".fulcrumfrenzyrc"
+    check(rc.is_file() and rc.read_text() == HALL_OF_FAME,
+          "the ten lines of the hall of fame in $HOME")
+    check(sorted(p.name for p in home.iterdir()) == [".fulcrumfrenzyrc"],
+          "nothing else in $HOME")
+    check(snapshot(folder) == before, "nothing changed in the package folder")
+    for path in [folder, *folder.rglob("*")]:
+        if not path.is_symlink():
+            path.chmod(path.stat().st_mode | 0o200)
+    shutil.rmtree(home)
+
+
+def files_under(folder):
+    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if not p.is_dir())
+
+
+def test_opk(package, work):
+    listing = subprocess.run(["unsquashfs", "-lls", str(package)], capture_output=True,
+                             text=True, check=True).stdout
+    entries = [line for line in listing.splitlines() if "squashfs-root" in line]
+    check(entries and all(line.split()[1] == "root/root" for line in entries),
+          "every file of the image belongs to root")
+    folder = work / "opk"
+    subprocess.run(["unsquashfs", "-q", "-n", "-d", str(folder), str(package)], check=True,
+                   stdout=subprocess.DEVNULL)
+    check(files_under(folder) == sorted(["controls.txt", "default.gcw0.desktop",
+                                         "fulcrumfrenzy-handheld", "fulcrumfrenzy.png"]
+                                        + PICTURES), "file list")
+    fields = read_fields(folder / "default.gcw0.desktop", "[Desktop Entry]")
+    expect_fields("default.gcw0.desktop", fields, {
+        "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
+        "Exec": "fulcrumfrenzy-handheld --record-scores", "Icon": "fulcrumfrenzy",
+        "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
+        "X-OD-Manual": "controls.txt"})
+    check(png_size(folder / (fields.get("Icon", "") + ".png")) == (32, 32), "a 32x32 PNG icon")
+    manual = folder / fields.get("X-OD-Manual", "-")
+    check(manual.is_file() and b"\r" not in manual.read_bytes()
+          and manual.read_bytes().endswith(b"\n"), "the manual, with Unix line ends")
+    expect_program(folder / "fulcrumfrenzy-handheld", "MIPS")
+    exec_line = shlex.split(fields.get("Exec", ""))
+    play(folder, folder, MIPS + ("./" + exec_line[0], *exec_line[1:]))
+
+
+def test_zip(package, work):
+    folder = work / "zip"
+    with zipfile.ZipFile(package) as archive:
+        check(all(n.startswith("local/") for n in archive.namelist()), "everything under local/")
+        archive.extractall(folder)
+        for info in archive.infolist():  # extractall drops the mode bits
+            if info.external_attr >> 16:
+                (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
+    game = "local/games/fulcrumfrenzy/"
+    check(files_under(folder) == sorted(
+        ["local/gmenu2x/sections/games/fulcrumfrenzy", game + "controls.txt",
+         game + "fulcrumfrenzy.dge", game + "fulcrumfrenzy.png"]
+        + [game + p for p in PICTURES]), "file list")
+    fields = read_fields(folder / "local/gmenu2x/sections/games/fulcrumfrenzy")
+    where = "/usr/local/games/fulcrumfrenzy/"
+    expect_fields("menu link", fields, {
+        "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
+        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores",
+        "manual": where + "controls.txt"})
+
+    def on_card(path):  # the card's local/ is the device's /usr/local
+        return folder / ("local/" + path[len("/usr/local/"):]) if path.startswith(
+            "/usr/local/") else folder / "missing"
+
+    check(png_size(on_card(fields.get("icon", ""))) == (32, 32), "a 32x32 PNG icon")
+    check(on_card(fields.get("manual", "")).is_file(), "the manual is in the zip")
+    program = on_card(fields.get("exec", ""))
+    expect_program(program, "MIPS")
+    # The menu starts the program in its own folder.
+    play(folder / "local", program.parent,
+         MIPS + ("./" + program.name, *shlex.split(fields.get("params", ""))))
+
+
+def test_mpkg(package, work):
+    folder = work / "mpkg"
+    with tarfile.open(package, "r:gz") as archive:
+        members = archive.getmembers()
+        check({m.name.split("/")[0] for m in members} == {"fulcrumfrenzy"},
+              "one top folder, fulcrumfrenzy")
+        check(all((m.uid, m.gid) == (2000, 233) for m in members), "owner 2000, group 233")
+        check(all(m.isfile() or m.isdir() for m in members), "only files and folders")
+        archive.extractall(folder)
+    top = folder / "fulcrumfrenzy"
+    check(files_under(top) == sorted(["fulcrumfrenzy-32x15.png", "fulcrumfrenzy-71x32.png",
+                                      "fulcrumfrenzy-ezx", "fulcrumfrenzy.desktop", "run.sh"]
+                                     + PICTURES), "file list")
+    fields = read_fields(top / "fulcrumfrenzy.desktop", "[Desktop Entry]")
+    expect_fields("fulcrumfrenzy.desktop", fields, {
+        "Name": "Fulcrum Frenzy", "Exec": "run.sh", "Icon": "fulcrumfrenzy-32x15.png",
+        "BigIcon": "fulcrumfrenzy-71x32.png", "Comment": None, "Type": "Application",
+        "Shared": "0"})
+    check(png_size(top / fields.get("Icon", "-")) == (32, 15), "a 32x15 PNG icon")
+    check(png_size(top / fields.get("BigIcon", "-")) == (71, 32), "a 71x32 PNG big icon")
+    expect_program(top / "fulcrumfrenzy-ezx", "ARM")
+    run_sh = top / fields.get("Exec", "-")
+    check(os.access(run_sh, os.X_OK), "run.sh is executable")
+    # The phone runs run.sh itself; here the ARM program it starts needs the emulator put in
+    # front of it. run.sh is started from elsewhere, as its own folder must become the working
+    # directory.
+    script = run_sh.read_text()
+    check(script.count("exec ./fulcrumfrenzy-ezx") == 1, "run.sh starts ./fulcrumfrenzy-ezx")
+    script = script.replace("exec ./", "exec " + " ".join(ARM) + " ./")
+    play(top, work, ("sh", "-c", script, str(run_sh)))
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("opk", "zip", "mpkg"):
+        print(__doc__.splitlines()[0], file=sys.stderr)
+        return 2
+    package = Path(sys.argv[2]).resolve()
+    if not check(package.is_file(), f"{package} exists"):
+        return 1
+    with tempfile.TemporaryDirectory(prefix="ff-device-") as work:
+        {"opk": test_opk, "zip": test_zip, "mpkg": test_mpkg}[sys.argv[1]](package, Path(work))
+    print(f"{sys.argv[1]}: {len(failures)} failed" if failures else f"{sys.argv[1]}: all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
