@@ -39,10 +39,6 @@ class Picture:
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, rgb
 
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
 
 def read_ppm(path):
     """A binary PPM (P6, maxval 255), as QEMU's screendump writes it."""
@@ -71,7 +67,7 @@ def read_ppm(path):
 
 
 def read_png(path):
-    """An 8-bit RGB PNG without interlacing, as the snapshot tool writes it (any row filter)."""
+    """An 8-bit RGB PNG with unfiltered rows, as the snapshot tool writes it."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -89,28 +85,11 @@ def read_png(path):
     if depth != 8 or colour != 2 or interlace != 0:
         raise Failure("%s: not an 8-bit RGB PNG" % path)
     raw = zlib.decompress(idat)
-    stride = 3 * width
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return Picture(width, height, b"".join(rows))
+    stride = 3 * width + 1
+    if len(raw) != stride * height or any(raw[y * stride] for y in range(height)):
+        raise Failure("%s: not unfiltered rows" % path)
+    return Picture(width, height, b"".join(raw[y * stride + 1:(y + 1) * stride]
+                                           for y in range(height)))
 
 
 # The top-left corner SDL's framebuffer driver draws its arrow pointer in: the game leaves the
@@ -160,10 +139,9 @@ class Reference:
         white (the title page's ground) or already the picture's own."""
         if (screen.width, screen.height) != (WIDTH, HEIGHT):
             return True
-        keep = MASK_565.to_bytes(3 * WIDTH * HEIGHT, "big")
         have = (int.from_bytes(screen.rgb, "big") & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
         want = (self.value & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
-        black, white = bytes(3), keep[-3:]
+        black, white = bytes(3), bytes((0xF8, 0xFC, 0xF8))
         for i in range(0, len(have), 3):
             pixel = have[i:i + 3]
             if pixel != want[i:i + 3] and pixel != black and pixel != white:
@@ -320,7 +298,9 @@ class Machine:
             self.monitor.close()
 
 
-AUDIO_WARNINGS = ("Warning: Couldn't initialize audio:", "Warning: Could not set up 44100 Hz audio:")
+# Start-up's two warnings when there is no sound: SDL's audio or the mixer's device fails.
+AUDIO_WARNINGS = ("Warning: Couldn't initialize audio:",
+                  "Warning: Could not set up 44100 Hz audio:")
 
 
 def console_lines(text):

@@ -2,13 +2,13 @@
 # fetch.sh DIR
 #
 # Puts Debian's mipsel Malta kernel and a static mipsel busybox into DIR:
-#   DIR/vmlinux             the kernel (an ELF file QEMU loads with -kernel)
-#   DIR/modules/loop.ko     loop devices and squashfs, so that the machine mounts the OPK
-#   DIR/modules/squashfs.ko   itself, as a handheld does
-#   DIR/busybox             the static busybox for the initramfs
-# Both come from bookworm's mipsel packages, fetched with `apt-get download` under a private apt
-# state in DIR/apt (the host's sources, nothing installed), unpacked with dpkg-deb. Once both
-# files are there nothing is fetched again; the .deb files stay in DIR/apt/debs.
+#   DIR/vmlinux    the kernel (an ELF file QEMU loads with -kernel)
+#   DIR/modules/   its loop.ko and squashfs.ko, so that the machine mounts the OPK itself, as a
+#                  handheld does
+#   DIR/busybox    the static busybox for the initramfs
+# They come from bookworm's mipsel packages, fetched with `apt-get download` under a private apt
+# state in DIR/apt (the host's sources, nothing installed), unpacked with dpkg-deb. Once these
+# files are there nothing is fetched again.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
@@ -23,7 +23,8 @@ if [ -f "$DIR/vmlinux" ] && [ -x "$DIR/busybox" ] && [ -f "$DIR/modules/squashfs
 fi
 
 APTDIR="$DIR/apt"
-mkdir -p "$APTDIR"/{etc/sources.list.d,etc/preferences.d,etc/apt.conf.d,state/lists/partial,cache/archives/partial,debs}
+mkdir -p "$APTDIR"/{etc/sources.list.d,etc/preferences.d,etc/apt.conf.d} \
+    "$APTDIR"/{state/lists/partial,cache/archives/partial,debs}
 : > "$APTDIR/state/status"
 rm -f "$APTDIR"/etc/sources.list.d/*
 : > "$APTDIR/etc/sources.list"
@@ -54,7 +55,9 @@ Dir::Etc::Trusted "/etc/apt/trusted.gpg";
 Dir::Etc::TrustedParts "/etc/apt/trusted.gpg.d";
 Acquire::Languages "none";
 EOF
-apt-config dump 2>/dev/null | grep -Ei '^Acquire::[a-z]+::Proxy' > "$APTDIR/etc/apt.conf.d/10proxy" || true
+# The host's proxy settings, if any, and nothing else of its configuration.
+apt-config dump 2>/dev/null | grep -Ei '^Acquire::[a-z]+::Proxy' \
+    > "$APTDIR/etc/apt.conf.d/10proxy" || true
 export APT_CONFIG="$APTDIR/apt.conf"
 
 log "apt-get update (private state in $APTDIR)"
@@ -73,13 +76,14 @@ mkdir -p "$DIR/unpack"
 for deb in "$APTDIR"/debs/*.deb; do
     dpkg-deb -x "$deb" "$DIR/unpack"
 done
-vmlinux=$(ls "$DIR"/unpack/boot/vmlinuz-* 2>/dev/null | head -n1)
-[ -n "$vmlinux" ] || { log "no /boot/vmlinuz-* in $kernel"; exit 1; }
+set -- "$DIR"/unpack/boot/vmlinuz-*
+vmlinux=$1
+[ -f "$vmlinux" ] || { log "no /boot/vmlinuz-* in $kernel"; exit 1; }
 mkdir -p "$DIR/modules"
 for m in drivers/block/loop.ko fs/squashfs/squashfs.ko; do
     cp "$DIR"/unpack/lib/modules/*/kernel/$m "$DIR/modules/"
 done
 cp "$vmlinux" "$DIR/vmlinux"
 cp "$DIR/unpack/bin/busybox" "$DIR/busybox"
-rm -rf "$DIR/unpack" "$APTDIR/state/lists" "$APTDIR/cache"
+rm -rf "$DIR/unpack" "$APTDIR/state/lists" "$APTDIR/cache" "$APTDIR"/debs/*.deb
 log "kernel $(basename "$vmlinux"), busybox $(file -b "$DIR/busybox" | cut -d, -f1-2)"
