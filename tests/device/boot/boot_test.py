@@ -16,6 +16,7 @@ import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -166,9 +167,11 @@ class Machine:
     def __init__(self, args):
         self.work = args.work
         self.serial_path = os.path.join(self.work, "serial.log")
-        self.monitor_path = os.path.join(self.work, "monitor.sock")
+        # A socket's path may be no longer than 107 bytes: a folder of its own under /tmp.
+        self.socket_dir = tempfile.mkdtemp(prefix="ff-boot-")
+        self.monitor_path = os.path.join(self.socket_dir, "monitor.sock")
         self.dump_path = os.path.join(self.work, "screen.ppm")
-        for p in (self.serial_path, self.monitor_path, self.dump_path):
+        for p in (self.serial_path, self.dump_path):
             if os.path.exists(p):
                 os.unlink(p)
         self.command = [
@@ -249,10 +252,10 @@ class Machine:
                 self.seen[text] = self.elapsed()
         return console
 
-    def wait_for_screen(self, reference, timeout, shown=True, first=False):
-        """Dumps the screen until it shows the reference (or, with shown=False, until it no
-        longer does); returns the time it took and the screen. With first=True, no other
-        picture may come before it (see Reference.on_the_way)."""
+    def wait_for_screen(self, reference, timeout, shown=True, first=False, interval=0.03):
+        """Dumps the screen every interval seconds until it shows the reference (or, with
+        shown=False, until it no longer does); returns the time it took and the screen. With
+        first=True, no other picture may come before it (see Reference.on_the_way)."""
         began = time.monotonic()
         while True:
             self.check_running()
@@ -274,7 +277,7 @@ class Machine:
                 raise Failure("the screen %s the %s after %g s (%s; last screen in %s)" %
                               ("never showed" if shown else "still shows", reference.name,
                                timeout, what, path))
-            time.sleep(0.03)
+            time.sleep(interval)
 
     def wait_for_serial(self, text, timeout):
         deadline = time.monotonic() + timeout
@@ -296,6 +299,9 @@ class Machine:
             self.process.wait()
         if self.monitor is not None:
             self.monitor.close()
+        if os.path.exists(self.monitor_path):
+            os.unlink(self.monitor_path)
+        os.rmdir(self.socket_dir)
 
 
 # Start-up's two warnings when there is no sound: SDL's audio or the mixer's device fails.
@@ -347,8 +353,9 @@ def play(machine, title, newgame):
         raise Failure("no audio warning on the serial console:\n" + console)
 
     machine.key("ret")
-    # Nothing is released before the 20th frame: the first frames match the scene exactly.
-    took, _ = machine.wait_for_screen(newgame, 10)
+    # Nothing is released before the 20th frame: the first third of a second matches the scene
+    # exactly. Dumps follow each other without a pause so as not to miss it.
+    took, _ = machine.wait_for_screen(newgame, 10, interval=0)
     figures.append(("Return to playfield", took))
     # Then the weights start to drop: the game plays on.
     took, _ = machine.wait_for_screen(newgame, 10, shown=False)
