@@ -34,7 +34,8 @@ function(ff_device_package target output kind script program)
   add_dependencies(device-packages ${target})
   # Run after device-packages: the test takes the package as it is.
   add_test(NAME package.${target}
-           COMMAND python3 ${src}/tests/device/package_test.py ${kind} ${PROJECT_BINARY_DIR}/${output})
+           COMMAND python3 ${src}/tests/device/package_test.py
+                   ${kind} ${PROJECT_BINARY_DIR}/${output})
 endfunction()
 
 function(ff_device_packages)

@@ -48,8 +48,8 @@ log() { echo "device-build[$ARCH]: $*"; }
 t0=$(date +%s)
 
 # The static libpng and zlib come with their -dev packages.
-FF_SYSROOT_EXTRA_PKGS="libpng-dev zlib1g-dev" "$REPO/tools/cross/make-sysroot.sh" "$ARCH" "$SYSROOT" |
-    tail -n 1
+export FF_SYSROOT_EXTRA_PKGS="libpng-dev zlib1g-dev"
+"$REPO/tools/cross/make-sysroot.sh" "$ARCH" "$SYSROOT" | tail -n 1
 
 # ------------------------------------------------------------------ sources
 if [ ! -f "$SRC/.fetched" ]; then
@@ -63,7 +63,8 @@ if [ ! -f "$SRC/.fetched" ]; then
         [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >> "$apt_dir/sources.list.d/src.list"
     done
     for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" \
+            > "$apt_dir/sources.list.d/$(basename "$f")"
     done
     sandbox=""
     [ "$(id -u)" = 0 ] && sandbox='APT::Sandbox::User "root";'
