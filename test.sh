@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
-# built for their processors with their tests under emulation, and the static device builds
-# with their packages.
+# built for their processors with their tests under emulation, the static device builds with
+# their packages, and the handheld's package played on an emulated MIPS machine.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -53,5 +53,8 @@ failed=0
 for pid in $pids; do wait "$pid" || failed=1; done
 cat build-device-mipsel/ci.log build-device-armel/ci.log
 [ "$failed" = 0 ]
+
+step "the OPK on an emulated MIPS handheld: boot, title page, a game, quit"
+tests/device/boot/run.sh
 
 printf '\nAll builds and tests passed in %ss.\n' "$(($(date +%s) - start))"

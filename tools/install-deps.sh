@@ -14,6 +14,9 @@ emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
     packages="$packages squashfs-tools zip unzip"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
+    # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and
+    # ipxe-qemu) and the initramfs packer.
+    packages="$packages qemu-system-mips seabios ipxe-qemu cpio"
 fi
 missing=""
 for p in $packages; do

@@ -21,7 +21,7 @@ if(ZLIB_FOUND)
   add_executable(snapshot ${PROJECT_SOURCE_DIR}/tools/snapshot/snapshot.cpp)
   target_link_libraries(snapshot PRIVATE profile_handheld fulcrum ZLIB::ZLIB)
   target_compile_definitions(snapshot PRIVATE SNAPSHOT_DATA_DIR="${PROJECT_SOURCE_DIR}")
-  foreach(scene playfield wreck title instructions halloffame initials)
+  foreach(scene playfield wreck newgame title instructions halloffame initials)
     add_test(NAME render.snapshot_${scene}
       COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:snapshot> -DSCENE=${scene}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/snapshot-${scene}.png

@@ -13,7 +13,7 @@ out=$2
 cmake --build "$build" --target snapshot >/dev/null
 tool=$build/tests/snapshot
 mkdir -p "$out"
-for scene in playfield wreck title instructions halloffame initials; do
+for scene in playfield wreck newgame title instructions halloffame initials; do
     "$tool" "$scene" "$out/$scene.png"
     "$tool" --scale 3 "$scene" "$out/$scene-3x.png"
 done

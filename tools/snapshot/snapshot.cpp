@@ -2,10 +2,10 @@
 //
 //   snapshot [--level N] [--scale N] [--data DIR] SCENE OUT.png
 //
-// Scenes: playfield (a game in full swing), wreck (the cannon just destroyed), title,
-// instructions, halloffame, initials (the entry after a high score, halfway through).
-// --level picks the background colour of a playfield or wreck,
-// --scale enlarges the picture pixel by pixel, --data names the folder that holds
+// Scenes: playfield (a game in full swing), wreck (the cannon just destroyed), newgame (the
+// first frame of a game), title, instructions, halloffame, initials (the entry after a high
+// score, halfway through). --level picks the background colour of a playfield, wreck or new
+// game, --scale enlarges the picture pixel by pixel, --data names the folder that holds
 // data/images/ (the source tree by default). Runs headless; touches no hall-of-fame file.
 #include "fulcrum.h"
 
@@ -192,6 +192,17 @@ static void scene_wreck(int lvl) {
     draw_pass(false, -1);
 }
 
+// What the first frame of a game shows: nothing released yet, nothing random drawn.
+static void scene_newgame(int lvl) {
+    loop_state s;
+    start_game(&s);
+    if (lvl != level) {
+        level = lvl;
+        set_level_background();
+    }
+    draw_pass(true, -1);
+}
+
 struct scene {
     const char *name;
     void (*paint)(int lvl);
@@ -214,11 +225,9 @@ static void initials_scene(int) {
 }
 
 static const scene scenes[] = {
-    {"playfield", scene_playfield, 3},
-    {"wreck", scene_wreck, 7},
-    {"title", title_scene, 1},
-    {"instructions", instructions_scene, 1},
-    {"halloffame", hall_of_fame_scene, 1},
+    {"playfield", scene_playfield, 3},       {"wreck", scene_wreck, 7},
+    {"newgame", scene_newgame, 1},           {"title", title_scene, 1},
+    {"instructions", instructions_scene, 1}, {"halloffame", hall_of_fame_scene, 1},
     {"initials", initials_scene, 1},
 };
 

@@ -1,0 +1,412 @@
+#!/usr/bin/env python3
+"""Boots the emulated handheld and plays the OPK's program on its framebuffer.
+
+    boot_test.py --kernel VMLINUX --initrd INITRAMFS --title TITLE.png --newgame NEWGAME.png
+                 --work DIR
+
+QEMU's Malta board with a 24Kf processor runs Debian's Malta kernel; the program draws on the
+emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
+the monitor's screendump, presses keys with its sendkey, and reads what the init script prints
+on the serial console. It fails (exit status 1) on the first step that does not happen.
+"""
+
+import argparse
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WIDTH, HEIGHT = 320, 240
+
+# The hall of fame a first start writes: the built-in table, since the home folder starts empty
+# and the test scores nothing.
+DEFAULT_HALL_OF_FAME = [
+    "name1=QZN", "high1=53940", "name2=BRF", "high2=49720", "name3=OTX", "high3=47340",
+    "name4=JUW", "high4=44130", "name5=GEH", "high5=37840",
+]
+
+
+class Failure(Exception):
+    pass
+
+
+# --- pictures -------------------------------------------------------------------------------
+
+class Picture:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+
+def read_ppm(path):
+    """A binary PPM (P6, maxval 255), as QEMU's screendump writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure("%s: not an 8-bit binary PPM" % path)
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[pos:pos + 3 * width * height]
+    if len(rgb) != 3 * width * height:
+        raise Failure("%s: short PPM" % path)
+    return Picture(width, height, rgb)
+
+
+def read_png(path):
+    """An 8-bit RGB PNG with unfiltered rows, as the snapshot tool writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("%s: not a PNG" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour != 2 or interlace != 0:
+        raise Failure("%s: not an 8-bit RGB PNG" % path)
+    raw = zlib.decompress(idat)
+    stride = 3 * width + 1
+    if len(raw) != stride * height or any(raw[y * stride] for y in range(height)):
+        raise Failure("%s: not unfiltered rows" % path)
+    return Picture(width, height, b"".join(raw[y * stride + 1:(y + 1) * stride]
+                                           for y in range(height)))
+
+
+# The top-left corner SDL's framebuffer driver draws its arrow pointer in: the game leaves the
+# pointer to SDL (on a desktop the window system draws it, outside the picture), and with no
+# mouse (SDL_NOMOUSE=1) it never leaves the corner. Its 16x16 box is left out of every
+# comparison; the rest of the screen must be exact.
+POINTER_BOX = 16
+
+
+def screen_mask(channels):
+    """A mask over a 320x240 RGB picture keeping the given bits of each channel, and nothing of
+    the pointer's corner."""
+    mask = bytearray(bytes(channels) * (WIDTH * HEIGHT))
+    for y in range(POINTER_BOX):
+        mask[3 * WIDTH * y:3 * (WIDTH * y + POINTER_BOX)] = bytes(3 * POINTER_BOX)
+    return int.from_bytes(mask, "big")
+
+
+# The game draws 16-bit pixels; the snapshot tool and QEMU's screendump both widen them to 8
+# bits a channel. SDL (the snapshot tool) repeats a channel's top bits in the bits it adds, so
+# that 31 becomes 255 and white stays white. QEMU does the same when it shows a 16-bit screen
+# straight from the card's memory, as it does here, but its other path (a screen it has to
+# convert line by line) shifts the channels and fills the new bits with 0: 31 becomes 248. The
+# framebuffer holds only the 5-6-5 bits, so only those are compared: the test checks what the
+# game drew, not how the emulator widens it. Whether all 24 bits agree is reported as well.
+MASK_565 = screen_mask((0xF8, 0xFC, 0xF8))
+MASK_888 = screen_mask((0xFF, 0xFF, 0xFF))
+
+
+class Reference:
+    """A picture the screen is compared with, as the game's 320x240 screen."""
+
+    def __init__(self, name, picture):
+        if (picture.width, picture.height) != (WIDTH, HEIGHT):
+            raise Failure("%s: %dx%d, not %dx%d" % (name, picture.width, picture.height,
+                                                    WIDTH, HEIGHT))
+        self.name, self.picture = name, picture
+        self.value = int.from_bytes(picture.rgb, "big")
+
+    def shown_by(self, screen, mask=MASK_565):
+        return ((screen.width, screen.height) == (WIDTH, HEIGHT) and
+                int.from_bytes(screen.rgb, "big") & mask == self.value & mask)
+
+    def on_the_way(self, screen):
+        """Whether the screen could be on its way to this picture: the console before the mode
+        is set, or a 320x240 screen each of whose pixels is black (the cleared framebuffer),
+        white (the title page's ground) or already the picture's own."""
+        if (screen.width, screen.height) != (WIDTH, HEIGHT):
+            return True
+        have = (int.from_bytes(screen.rgb, "big") & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
+        want = (self.value & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
+        black, white = bytes(3), bytes((0xF8, 0xFC, 0xF8))
+        for i in range(0, len(have), 3):
+            pixel = have[i:i + 3]
+            if pixel != want[i:i + 3] and pixel != black and pixel != white:
+                return False
+        return True
+
+    def differences(self, screen):
+        """How many pixels outside the pointer's corner differ in their 5-6-5 bits."""
+        if (screen.width, screen.height) != (WIDTH, HEIGHT):
+            return WIDTH * HEIGHT
+        keep = MASK_565.to_bytes(3 * WIDTH * HEIGHT, "big")
+        n = 0
+        for i in range(0, len(keep), 3):
+            if any((screen.rgb[i + k] ^ self.picture.rgb[i + k]) & keep[i + k] for k in range(3)):
+                n += 1
+        return n
+
+
+# --- the machine ----------------------------------------------------------------------------
+
+class Machine:
+    def __init__(self, args):
+        self.work = args.work
+        self.serial_path = os.path.join(self.work, "serial.log")
+        # A socket's path may be no longer than 107 bytes: a folder of its own under /tmp.
+        self.socket_dir = tempfile.mkdtemp(prefix="ff-boot-")
+        self.monitor_path = os.path.join(self.socket_dir, "monitor.sock")
+        self.dump_path = os.path.join(self.work, "screen.ppm")
+        for p in (self.serial_path, self.dump_path):
+            if os.path.exists(p):
+                os.unlink(p)
+        self.command = [
+            args.qemu, "-M", "malta", "-cpu", "24Kf", "-m", "128",
+            "-kernel", args.kernel, "-initrd", args.initrd,
+            "-append", "console=ttyS0 quiet",
+            "-display", "none", "-nic", "none", "-no-reboot",
+            "-serial", "file:" + self.serial_path,
+            "-monitor", "unix:%s,server,nowait" % self.monitor_path,
+        ]
+        self.process = None
+        self.monitor = None
+        self.start = None
+        # When each of these was first seen on the serial console.
+        self.seen = {}
+        self.watched = ("Linux version", "ff-boot: start")
+
+    def power_on(self):
+        self.start = time.monotonic()
+        self.process = subprocess.Popen(self.command, stdin=subprocess.DEVNULL)
+        deadline = self.start + 10
+        while True:
+            try:
+                self.monitor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.monitor.connect(self.monitor_path)
+                break
+            except OSError:
+                self.monitor.close()
+                self.check_running()
+                if time.monotonic() > deadline:
+                    raise Failure("no monitor socket from QEMU")
+                time.sleep(0.02)
+        self.monitor.settimeout(10)
+        self.read_prompt()
+
+    def elapsed(self):
+        return time.monotonic() - self.start
+
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise Failure("QEMU stopped (status %d)" % self.process.returncode)
+
+    def read_prompt(self):
+        data = b""
+        while not data.endswith(b"(qemu) "):
+            chunk = self.monitor.recv(4096)
+            if not chunk:
+                raise Failure("the monitor closed")
+            data += chunk
+        return data
+
+    def monitor_command(self, line):
+        try:
+            self.monitor.sendall(line.encode() + b"\n")
+            return self.read_prompt()
+        except OSError as e:
+            time.sleep(0.2)
+            self.check_running()
+            raise Failure("monitor command '%s': %s" % (line, e))
+
+    def screen(self):
+        if os.path.exists(self.dump_path):
+            os.unlink(self.dump_path)
+        self.monitor_command("screendump " + self.dump_path)
+        return read_ppm(self.dump_path)
+
+    def key(self, name):
+        self.monitor_command("sendkey " + name)
+
+    def serial(self):
+        try:
+            with open(self.serial_path, "rb") as f:
+                console = f.read().decode("utf-8", "replace")
+        except FileNotFoundError:
+            return ""
+        for text in self.watched:
+            if text not in self.seen and text in console:
+                self.seen[text] = self.elapsed()
+        return console
+
+    def wait_for_screen(self, reference, timeout, shown=True, first=False, interval=0.03):
+        """Dumps the screen every interval seconds until it shows the reference (or, with
+        shown=False, until it no longer does); returns the time it took and the screen. With
+        first=True, no other picture may come before it (see Reference.on_the_way)."""
+        began = time.monotonic()
+        while True:
+            self.check_running()
+            screen = self.screen()
+            if reference.shown_by(screen) == shown:
+                return time.monotonic() - began, screen
+            if first and not reference.on_the_way(screen):
+                path = os.path.join(self.work, "before-%s.ppm" % reference.name)
+                os.replace(self.dump_path, path)
+                raise Failure("another picture came before the %s (in %s)" %
+                              (reference.name, path))
+            if time.monotonic() - began > timeout:
+                path = os.path.join(self.work, "failed-%s.ppm" % reference.name)
+                os.replace(self.dump_path, path)
+                if (screen.width, screen.height) != (WIDTH, HEIGHT):
+                    what = "a %dx%d screen" % (screen.width, screen.height)
+                else:
+                    what = "%d pixels differ" % reference.differences(screen)
+                raise Failure("the screen %s the %s after %g s (%s; last screen in %s)" %
+                              ("never showed" if shown else "still shows", reference.name,
+                               timeout, what, path))
+            time.sleep(interval)
+
+    def wait_for_serial(self, text, timeout):
+        deadline = time.monotonic() + timeout
+        while text not in self.serial():
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise Failure("no '%s' on the serial console after %g s" % (text, timeout))
+            time.sleep(0.01)
+
+    def power_off_wait(self, timeout):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("QEMU still running %g s after the program quit" % timeout)
+
+    def kill(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.monitor is not None:
+            self.monitor.close()
+        if os.path.exists(self.monitor_path):
+            os.unlink(self.monitor_path)
+        os.rmdir(self.socket_dir)
+
+
+# Start-up's two warnings when there is no sound: SDL's audio or the mixer's device fails.
+AUDIO_WARNINGS = ("Warning: Couldn't initialize audio:",
+                  "Warning: Could not set up 44100 Hz audio:")
+
+
+def console_lines(text):
+    return [line.rstrip("\r") for line in text.split("\n")]
+
+
+def hall_of_fame(console):
+    """The lines the init script prints between its two markers after the program quit."""
+    lines = console_lines(console)
+    try:
+        first = lines.index("ff-boot: hall of fame") + 1
+        last = lines.index("ff-boot: end", first)
+    except ValueError:
+        raise Failure("the hall of fame was not printed")
+    return lines[first:last]
+
+
+def guest_clock(console, marker):
+    """The guest's uptime the init script printed after marker, e.g. "ff-boot: start 2.61"."""
+    for line in console_lines(console):
+        if line.startswith(marker + " "):
+            return float(line.split()[2])
+    raise Failure("no '%s' line on the serial console" % marker)
+
+
+def play(machine, title, newgame):
+    figures = []
+    machine.power_on()
+    # A screen dump holds the emulator up a little: none until the program starts.
+    machine.wait_for_serial("ff-boot: start", 30)
+    # Keys sent before the program has set its mode are lost: the title comes first.
+    _, screen = machine.wait_for_screen(title, 30, first=True)
+    at_title = machine.elapsed()
+    console = machine.serial()
+    started = machine.seen.get("ff-boot: start", at_title)
+    figures.append(("power-on to title page", at_title))
+    figures.append(("power-on to the kernel's first line", machine.seen.get("Linux version")))
+    figures.append(("power-on to program start", started))
+    figures.append(("program start (guest clock)", guest_clock(console, "ff-boot: start")))
+    figures.append(("program start to title page", at_title - started))
+    figures.append(("24-bit colours of the title page equal too",
+                    "yes" if title.shown_by(screen, MASK_888) else "no"))
+    if not any(w in console for w in AUDIO_WARNINGS):
+        raise Failure("no audio warning on the serial console:\n" + console)
+
+    machine.key("ret")
+    # Nothing is released before the 20th frame: the first third of a second matches the scene
+    # exactly. Dumps follow each other without a pause so as not to miss it.
+    took, _ = machine.wait_for_screen(newgame, 10, interval=0)
+    figures.append(("Return to playfield", took))
+    # Then the weights start to drop: the game plays on.
+    took, _ = machine.wait_for_screen(newgame, 10, shown=False)
+    figures.append(("first weight moving after", took))
+
+    machine.key("esc")
+    took, _ = machine.wait_for_screen(title, 10)
+    figures.append(("Escape to title page", took))
+
+    machine.key("esc")
+    machine.wait_for_serial("ff-boot: end", 20)
+    machine.power_off_wait(10)
+    console = machine.serial()
+    if "ff-boot: exit 0 " not in console:
+        raise Failure("the program did not exit with status 0:\n" + console)
+    written = hall_of_fame(console)
+    if written != DEFAULT_HALL_OF_FAME:
+        raise Failure("hall of fame written: %r, expected %r" % (written, DEFAULT_HALL_OF_FAME))
+    figures.append(("power-on to power-off", machine.elapsed()))
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kernel", required=True)
+    parser.add_argument("--initrd", required=True)
+    parser.add_argument("--title", required=True, help="the snapshot tool's title page")
+    parser.add_argument("--newgame", required=True, help="the snapshot tool's new game")
+    parser.add_argument("--work", required=True, help="folder for the console log and dumps")
+    parser.add_argument("--qemu", default="qemu-system-mipsel")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+
+    machine = Machine(args)
+    try:
+        title = Reference("title page", read_png(args.title))
+        newgame = Reference("new game", read_png(args.newgame))
+        figures = play(machine, title, newgame)
+    except Failure as e:
+        print("boot test: FAILED: %s" % e)
+        print("serial console (%s):\n%s" % (machine.serial_path, machine.serial()))
+        return 1
+    finally:
+        machine.kill()
+    for name, value in figures:
+        if isinstance(value, float):
+            value = "%.2f s" % value
+        print("boot test: %s: %s" % (name, value))
+    print("boot test: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,46 @@
+#!/bin/sh
+# run.sh [--opk FILE] [--build DIR] [--work DIR]
+#
+# Boots an emulated MIPS handheld (QEMU's Malta board, Debian's Malta kernel, busybox) with the
+# OPK on it and plays the program on its framebuffer: the title page, a game, back to the title
+# page, quit, the hall of fame written. Prints the time from power-on to the title page.
+#
+#   --opk FILE   the package to play (default build-device-mipsel/fulcrumfrenzy.opk, made by
+#                tools/device/build.sh mipsel and its opk target, brought up to date here)
+#   --build DIR  the normal build with the tests on, for the snapshot tool (default build/)
+#   --work DIR   the kernel, busybox, initramfs, reference pictures, the serial console's log
+#                and the screens of a failed run (default build-boot/)
+set -eu
+repo=$(cd "$(dirname "$0")/../../.." && pwd)
+here=$repo/tests/device/boot
+opk=""
+build=$repo/build
+work=$repo/build-boot
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --opk) opk=${2:?}; shift ;;
+        --build) build=${2:?}; shift ;;
+        --work) work=${2:?}; shift ;;
+        *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    esac
+    shift
+done
+if [ -z "$opk" ]; then
+    device=$repo/build-device-mipsel
+    if [ ! -f "$device/CMakeCache.txt" ]; then
+        echo "boot test: no $device; run tools/device/build.sh mipsel first" >&2
+        exit 1
+    fi
+    cmake --build "$device" --target opk >/dev/null
+    opk=$device/fulcrumfrenzy.opk
+fi
+[ -f "$opk" ] || { echo "boot test: no $opk" >&2; exit 1; }
+
+mkdir -p "$work"
+"$here/fetch.sh" "$work/cache"
+"$here/make-initramfs.sh" "$work/cache" "$opk" "$work/initramfs.gz"
+cmake --build "$build" --target snapshot >/dev/null
+"$build/tests/snapshot" title "$work/title.png"
+"$build/tests/snapshot" newgame "$work/newgame.png"
+exec python3 "$here/boot_test.py" --kernel "$work/cache/vmlinux" --initrd "$work/initramfs.gz" \
+    --title "$work/title.png" --newgame "$work/newgame.png" --work "$work/run"
