@@ -534,6 +534,29 @@ async function phone_and_failed_start(browser, log) {
             await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
             await wait_kind(page3, 'game', 2000);
         }],
+        ['a thumb held on the left button and a tap on FIRE with the other: it moves and fires', async () => {
+            const centre = async (selector, id) => {
+                const box = await page3.locator(selector).boundingBox();
+                return { x: box.x + box.width / 2, y: box.y + box.height / 2, id };
+            };
+            const left = await centre('[data-key=left]', 1), fire = await centre('[data-key=fire]', 2);
+            await wait_for(page3, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
+            const x0 = await cannon_at(page3);
+            const recording = page3.evaluate(() => window.__probe.record(1000));
+            const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+            await touch('touchStart', [left]);
+            await sleep(100);
+            await touch('touchStart', [left, fire]);
+            await sleep(60);
+            await touch('touchEnd', [left]); // the tap's finger lifts, the thumb stays
+            await sleep(600);
+            await touch('touchEnd', []);
+            const fired = launches(await recording);
+            await sleep(300);
+            const x1 = await cannon_at(page3);
+            // A thumb lifted at the tap would take it less than 30 columns.
+            expect(fired === 1 && x1 < x0 - 45, `${fired} balls launched, the cannon went from ${x0} to ${x1}`);
+        }],
         ['a held left button moves the cannon left, a held right button right', async () => {
             const moved = {};
             for (const name of ['left', 'right'])
