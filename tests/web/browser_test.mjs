@@ -933,7 +933,6 @@ try {
         }],
     ]);
     await context2.close();
-
 } catch (e) {
     // The browser or a page went away under a step: that is a failure too.
     console.log(`not ok - the run stopped: ${String(e.message || e).split('\n')[0]}`);
