@@ -138,8 +138,8 @@ EM_JS(void, tell_page_start_failed, (void), {
 });
 // clang-format on
 
-// The page's SDL goes on queueing keys and clicks after SDL_Quit; those made while the page
-// waited were meant for the page, not for the next game.
+// Emscripten's SDL keeps its listeners after SDL_Quit and goes on queueing keys and clicks;
+// those made while the page waited were meant for the page, not for the next game.
 static void drop_queued_events(void) {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
@@ -157,6 +157,7 @@ int main(int argc, char **argv) {
     mount_home(home_folder);
     setenv("HOME", home_folder, 1);
     save_when_hidden(home_folder);
+    // Each game_main brings SDL up afresh on the same canvas, and reads the stored table.
     for (;;) {
         status = game_main(argc, argv);
         if (status != 0) {

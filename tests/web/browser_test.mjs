@@ -542,26 +542,26 @@ async function phone_and_failed_start(browser, log) {
             const left = await centre('[data-key=left]', 1), fire = await centre('[data-key=fire]', 2);
             await wait_for(page3, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
             const x0 = await cannon_at(page3);
-            const recording = page3.evaluate(() => window.__probe.record(1000));
+            const recording = page3.evaluate(() => window.__probe.record(700));
             const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
             await touch('touchStart', [left]);
             await sleep(100);
             await touch('touchStart', [left, fire]);
             await sleep(60);
-            await touch('touchEnd', [left]); // the tap's finger lifts, the thumb stays
-            await sleep(600);
+            await touch('touchEnd', [fire]); // the tap's finger lifts, the thumb stays
+            await sleep(250);
             await touch('touchEnd', []);
             const fired = launches(await recording);
             await sleep(300);
             const x1 = await cannon_at(page3);
             // A thumb lifted at the tap would take it less than 30 columns.
-            expect(fired === 1 && x1 < x0 - 45, `${fired} balls launched, the cannon went from ${x0} to ${x1}`);
+            expect(fired === 1 && x1 < x0 - 60, `${fired} balls launched, the cannon went from ${x0} to ${x1}`);
         }],
-        ['a held left button moves the cannon left, a held right button right', async () => {
+        ['a held right button moves the cannon right, a held left button left', async () => {
             const moved = {};
-            for (const name of ['left', 'right'])
+            for (const name of ['right', 'left'])
                 moved[name] = await moved_by(page3, () => touch_hold(page3, cdp, `[data-key=${name}]`, 350));
-            expect(JSON.stringify(moved) === '{"left":"left","right":"right"}',
+            expect(JSON.stringify(moved) === '{"right":"right","left":"left"}',
                    `where each held button took the cannon: ${JSON.stringify(moved)}`);
         }],
         ['a tap on FIRE fires a ball, a held FIRE only one', async () => {
