@@ -482,16 +482,17 @@ function layout() {
         left: box(document.querySelector('[data-key=left]')),
         right: box(document.querySelector('[data-key=right]')),
         fire: box(document.querySelector('[data-key=fire]')),
+        escape: box(document.querySelector('[data-key=escape]')),
     };
 }
 
-// Each button shown, a thumb wide (at least 64 CSS pixels each way), inside the window and
-// clear of the picture.
+// Each button shown, inside the window and clear of the picture; the three for play a thumb
+// wide (at least 64 CSS pixels each way), Esc at least a fingertip (44).
 function check_buttons(m) {
-    for (const name of ['left', 'right', 'fire']) {
-        const b = m[name];
+    for (const name of ['left', 'right', 'fire', 'escape']) {
+        const b = m[name], least = name === 'escape' ? 44 : 64;
         expect(b.shown, `the ${name} button is hidden`);
-        expect(b.w >= 64 && b.h >= 64, `the ${name} button is ${b.w}x${b.h} CSS pixels`);
+        expect(b.w >= least && b.h >= least, `the ${name} button is ${b.w}x${b.h} CSS pixels`);
         expect(b.left >= 0 && b.top >= 0 && b.right <= m.view_w && b.bottom <= m.view_h,
                `the ${name} button ${JSON.stringify(b)} is outside the ${m.view_w}x${m.view_h} window`);
         const c = m.canvas;
@@ -600,6 +601,18 @@ async function phone_and_failed_start(browser, log) {
             expect(m.w === 1920 && m.h === 1440, `the picture is ${m.w}x${m.h} device pixels`);
             check_buttons(m);
         }],
+        ['Esc leaves the game, Esc on the title quits, and a tap on Play again starts afresh', async () => {
+            // The board may be tipping over by now; its countdown runs to the end first.
+            await touch_hold(page3, cdp, '[data-key=escape]', 60);
+            await wait_kind(page3, 'title', 6000);
+            await touch_hold(page3, cdp, '[data-key=escape]', 60);
+            await page3.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
+                                        null, { timeout: 5000 });
+            const box = await page3.locator('#again').boundingBox();
+            await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+            await page3.waitForFunction(() => !document.body.hasAttribute('data-game'), null, { timeout: 2000 });
+            await wait_kind(page3, 'title', 3000);
+        }],
         ['no errors in the page', async () => {
             expect(errors3.length === 0, errors3.join('\n'));
         }],
@@ -695,7 +708,7 @@ try {
             for (const word of ['Tab', 'Backspace', 'Return', 'Space', 'Ctrl', 'Alt', 'Esc'])
                 expect(m.controls.includes(word), `the controls name ${word}`);
             const pads = await page.evaluate(layout);
-            expect(!pads.left.shown && !pads.right.shown && !pads.fire.shown,
+            expect(!pads.left.shown && !pads.right.shown && !pads.fire.shown && !pads.escape.shown,
                    'the touch buttons are shown on a screen without touch');
         }],
     ]);
