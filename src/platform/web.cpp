@@ -1,5 +1,6 @@
 // The browser build: the handheld's keys (handheld_keys.cpp), a home folder kept in the
-// browser's storage, and held keys that go down once, as on the devices.
+// browser's storage, held keys that go down once, as on the devices, and another game after a
+// quit without reloading the page.
 #include "../fulcrum.h"
 #include "../platform.h"
 
@@ -124,24 +125,52 @@ EM_JS(void, save_when_hidden, (const char *folder), {
 });
 // clang-format on
 
-// Lets the page say that the game is over and stored.
+// Tells the page the game is over and stored, and waits until the player asks for another.
 // clang-format off
-EM_JS(void, tell_page_game_ended, (void), {
-    if (Module['onGameEnded'])
-        Module['onGameEnded']();
+EM_ASYNC_JS(void, wait_for_play_again, (void), {
+    await new Promise(function(resolve) {
+        if (Module['onGameEnded'])
+            Module['onGameEnded'](resolve);
+    });
 });
 // clang-format on
 
+// Lets the page say that the game could not start.
+// clang-format off
+EM_JS(void, tell_page_start_failed, (void), {
+    if (Module['onStartFailed'])
+        Module['onStartFailed']();
+});
+// clang-format on
+
+// Emscripten's SDL keeps its listeners after SDL_Quit and goes on queueing keys and clicks;
+// those made while the page waited were meant for the page, not for the next game.
+static void drop_queued_events(void) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+    }
+}
+
 int main(int argc, char **argv) {
     int status = parse_options(argc, argv);
-    if (status >= 0)
+    if (status >= 0) {
+        if (status != 0)
+            tell_page_start_failed();
         return status;
+    }
     drop_repeated_keys();
     mount_home(home_folder);
     setenv("HOME", home_folder, 1);
     save_when_hidden(home_folder);
-    status = game_main(argc, argv);
-    store_home(); // finish has written the file into the mounted folder
-    tell_page_game_ended();
-    return status;
+    // Each game_main brings SDL up afresh on the same canvas, and reads the stored table.
+    for (;;) {
+        status = game_main(argc, argv);
+        if (status != 0) {
+            tell_page_start_failed();
+            return status;
+        }
+        store_home(); // finish has written the file into the mounted folder
+        wait_for_play_again();
+        drop_queued_events();
+    }
 }

@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium: the page and its canvas, the attract pages,
 // held keys that the browser repeats, the cannon by keys and pointer, shots, every handheld
-// button, quitting with Escape, and the hall of fame in the browser's storage after a page-hide,
-// a quit and a closed tab. The game's state is read from the canvas pixels only.
+// button, quitting with Escape and playing again, the hall of fame in the browser's storage
+// after a page-hide, a quit and a closed tab, the on-screen buttons of a phone upright and
+// turned, and a build missing a picture. The game's state is read from the canvas pixels only.
 //
 // Usage: node tests/web/browser_test.mjs [folder of the built page, default build-web/]
 // (tests/web/run.sh builds the page first.) Prints SKIP and exits 0 when chromium or the built
@@ -63,23 +64,39 @@ try {
     process.exit(1);
 }
 
-// A static server for the built folder alone, on a free port of 127.0.0.1.
+// A static server for the built folder alone, on a free port of 127.0.0.1. Under
+// missing_prefix it serves the same build as packaged without one of its pictures: the
+// loader's list of files in the script, less that picture's entry.
 const mime = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.data': 'application/octet-stream'
 };
+const missing_prefix = '/missing-picture';
+const missing_picture = 'plunger.png';
+const script_without_picture = (() => {
+    const script = fs.readFileSync(path.join(page_dir, 'fulcrumfrenzy.js'), 'utf8');
+    const entry = new RegExp(`\\{"filename":\\s*"/data/images/${missing_picture.replace('.', '\\.')}"[^}]*\\},?`);
+    return entry.test(script) ? script.replace(entry, '') : null;
+})();
 const served = [];
 const server = http.createServer((req, res) => {
-    const url_path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    let url_path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const broken = url_path.startsWith(missing_prefix + '/');
+    if (broken)
+        url_path = url_path.slice(missing_prefix.length);
+    else
+        served.push(url_path);
     const file = path.join(page_dir, url_path.endsWith('/') ? url_path + 'index.html' : url_path);
-    served.push(url_path);
     if (!file.startsWith(page_dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         res.writeHead(404);
         res.end();
         return;
     }
     res.writeHead(200, { 'content-type': mime[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+    if (broken && url_path === '/fulcrumfrenzy.js')
+        res.end(script_without_picture || 'throw new Error("no picture list found in the script");');
+    else
+        fs.createReadStream(file).pipe(res);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -319,21 +336,22 @@ function write_stored_file(args) {
 }
 
 // ---- a small runner: steps in order, a failed step fails the steps of its story after it.
+// A story told beside others writes its lines to its own log, shown when it is done.
 let passed = 0, failed = 0;
-async function story(title, steps) {
+async function story(title, steps, log = console.log) {
     let broken = null;
     for (const [name, fn] of steps) {
         if (broken) {
-            console.log(`not ok - ${title}: ${name} (not run: "${broken}" failed)`);
+            log(`not ok - ${title}: ${name} (not run: "${broken}" failed)`);
             failed++;
             continue;
         }
         try {
             await fn();
-            console.log(`ok - ${title}: ${name}`);
+            log(`ok - ${title}: ${name}`);
             passed++;
         } catch (e) {
-            console.log(`not ok - ${title}: ${name}\n    ${String(e.message || e).split('\n').join('\n    ')}`);
+            log(`not ok - ${title}: ${name}\n    ${String(e.message || e).split('\n').join('\n    ')}`);
             failed++;
             broken = name;
         }
@@ -411,25 +429,81 @@ async function recentre(page, start_x) {
                    (l) => l.cannon && Math.abs(l.cannon.x - start_x) < 1, 2000);
 }
 
-// Presses a key and counts the balls launched in the next 600 ms (a ball's whole flight).
-// The press must find no ball in flight, or the game drops it by its own rule.
-async function balls_after(page, key) {
+// Runs a press (a key, a tap) and counts the balls launched in the next 600 ms (a ball's whole
+// flight). The press must find no ball in flight, or the game drops it by its own rule.
+async function balls_after(page, press) {
     await wait_for(page, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
     const recording = page.evaluate(() => window.__probe.record(600));
     await sleep(50);
-    await page.keyboard.press(key);
+    await press();
     return launches(await recording);
 }
 
 // As balls_after, but a press that launched nothing is tried again twice: on a slow machine a
 // weight can wreck the cannon just then, and a wrecked cannon drops fire presses.
-async function balls_after_tries(page, key) {
+async function balls_after_tries(page, press) {
     let fired = 0;
     for (let attempt = 0; attempt < 3 && fired === 0; attempt++) {
         await cannon_at(page);
-        fired = await balls_after(page, key);
+        fired = await balls_after(page, press);
     }
     return fired;
+}
+
+// Where a press (a held key, a held button) took the cannon: 'left', 'right', or 'still' when
+// it went less than 30 columns.
+async function moved_by(page, press) {
+    const x0 = await cannon_at(page);
+    await press();
+    await sleep(300); // it coasts to a stop
+    const x1 = await cannon_at(page);
+    return x1 < x0 - 30 ? 'left' : x1 > x0 + 30 ? 'right' : 'still';
+}
+
+// A finger on the middle of an element for the given time, through the browser's touch input.
+async function touch_hold(page, cdp, selector, ms) {
+    const box = await page.locator(selector).boundingBox();
+    const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await sleep(ms);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The layout of the canvas and the on-screen buttons, in CSS pixels but the canvas's size in
+// device pixels.
+function layout() {
+    const box = (el) => {
+        const r = el.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, w: r.width, h: r.height,
+                 shown: getComputedStyle(el).display !== 'none' && r.width > 0 };
+    };
+    const c = box(document.getElementById('screen'));
+    return {
+        w: Math.round(c.w * devicePixelRatio), h: Math.round(c.h * devicePixelRatio),
+        canvas: c, view_w: document.documentElement.clientWidth, view_h: innerHeight,
+        left: box(document.querySelector('[data-key=left]')),
+        right: box(document.querySelector('[data-key=right]')),
+        fire: box(document.querySelector('[data-key=fire]')),
+        escape: box(document.querySelector('[data-key=escape]')),
+    };
+}
+
+// Each button shown, inside the window and clear of the picture; the three for play a thumb
+// wide (at least 64 CSS pixels each way), Esc at least a fingertip (44).
+function check_buttons(m) {
+    for (const name of ['left', 'right', 'fire', 'escape']) {
+        const b = m[name], least = name === 'escape' ? 44 : 64;
+        expect(b.shown, `the ${name} button is hidden`);
+        expect(b.w >= least && b.h >= least, `the ${name} button is ${b.w}x${b.h} CSS pixels`);
+        expect(b.left >= 0 && b.top >= 0 && b.right <= m.view_w && b.bottom <= m.view_h,
+               `the ${name} button ${JSON.stringify(b)} is outside the ${m.view_w}x${m.view_h} window`);
+        const c = m.canvas;
+        expect(b.right <= c.left || b.left >= c.right || b.bottom <= c.top || b.top >= c.bottom,
+               `the ${name} button overlaps the picture`);
+    }
+    expect(m.canvas.bottom <= m.view_h && m.canvas.right <= m.view_w, 'the picture overflows the window');
+    expect(m.left.right <= m.right.left, 'left is not left of right');
+    expect(m.right.right <= m.fire.left, 'fire is not on the right');
 }
 
 // The cannon must be in view, not wrecked by a weight.
@@ -438,7 +512,147 @@ async function cannon_at(page) {
     return l.cannon.x;
 }
 
+// The phone and the build missing a picture, in contexts of their own: told beside the
+// desktop stories, which keep the console.
+async function phone_and_failed_start(browser, log) {
+    // A phone held upright, then turned: touch input only, no keyboard.
+    const phone = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const errors3 = [];
+    const page3 = await open_game_page(phone, errors3);
+    const cdp = await phone.newCDPSession(page3);
+    await story('touch screen', [
+        ['upright, the three buttons stand under the picture, drawn 3 times 320x240', async () => {
+            await start_page(page3);
+            const m = await page3.evaluate(layout);
+            await page3.screenshot({ path: path.join(out_dir, 'phone-portrait.png') });
+            // 390 CSS pixels at 3 device pixels each: 1098 across beside the margins, so 3 times.
+            expect(m.w === 960 && m.h === 720, `the picture is ${m.w}x${m.h} device pixels`);
+            check_buttons(m);
+            for (const name of ['left', 'right', 'fire'])
+                expect(m[name].top >= m.canvas.bottom, `the ${name} button is not under the picture`);
+        }],
+        ['a tap on the picture starts a game', async () => {
+            const box = await page3.locator('#screen').boundingBox();
+            await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+            await wait_kind(page3, 'game', 2000);
+        }],
+        ['a thumb held on the left button and a tap on FIRE with the other: it moves and fires', async () => {
+            const centre = async (selector, id) => {
+                const box = await page3.locator(selector).boundingBox();
+                return { x: box.x + box.width / 2, y: box.y + box.height / 2, id };
+            };
+            const left = await centre('[data-key=left]', 1), fire = await centre('[data-key=fire]', 2);
+            await wait_for(page3, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
+            const x0 = await cannon_at(page3);
+            const recording = page3.evaluate(() => window.__probe.record(700));
+            const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+            await touch('touchStart', [left]);
+            await sleep(100);
+            await touch('touchStart', [left, fire]);
+            await sleep(60);
+            await touch('touchEnd', [fire]); // the tap's finger lifts, the thumb stays
+            await sleep(250);
+            await touch('touchEnd', []);
+            const fired = launches(await recording);
+            await sleep(300);
+            const x1 = await cannon_at(page3);
+            // A thumb lifted at the tap would take it less than 30 columns.
+            expect(fired === 1 && x1 < x0 - 60, `${fired} balls launched, the cannon went from ${x0} to ${x1}`);
+        }],
+        ['a held right button moves the cannon right, a held left button left', async () => {
+            const moved = {};
+            for (const name of ['right', 'left'])
+                moved[name] = await moved_by(page3, () => touch_hold(page3, cdp, `[data-key=${name}]`, 350));
+            expect(JSON.stringify(moved) === '{"right":"right","left":"left"}',
+                   `where each held button took the cannon: ${JSON.stringify(moved)}`);
+        }],
+        ['a tap on FIRE fires a ball, a held FIRE only one', async () => {
+            const tap = await balls_after_tries(page3, () => touch_hold(page3, cdp, '[data-key=fire]', 60));
+            await cannon_at(page3);
+            const recording = page3.evaluate(() => window.__probe.record(900));
+            await sleep(50);
+            await touch_hold(page3, cdp, '[data-key=fire]', 700);
+            const held = launches(await recording);
+            expect(tap === 1 && held === 1, `a tap launched ${tap} balls, a held button ${held}`);
+            await page3.screenshot({ path: path.join(out_dir, 'phone-shot.png') });
+        }],
+        ['turned, the buttons stand either side of the picture, drawn 4 times 320x240, and still fire', async () => {
+            await page3.setViewportSize({ width: 844, height: 390 });
+            await page3.waitForFunction(() => document.getElementById('stage').className === 'beside',
+                                        null, { timeout: 2000 });
+            await sleep(100);
+            const m = await page3.evaluate(layout);
+            await page3.screenshot({ path: path.join(out_dir, 'phone-landscape.png') });
+            // 390 CSS pixels high at 3 device pixels each: 5 times 240 would not fit.
+            expect(m.w === 1280 && m.h === 960, `the picture is ${m.w}x${m.h} device pixels`);
+            check_buttons(m);
+            expect(m.right.right <= m.canvas.left && m.fire.left >= m.canvas.right,
+                   'the buttons are not either side of the picture');
+            // By now weights tilt the seesaw, and the cannon rolls downhill: a shot shows the
+            // buttons still reach the game.
+            const fired = await balls_after_tries(page3, () => touch_hold(page3, cdp, '[data-key=fire]', 60));
+            expect(fired === 1, `a tap on FIRE launched ${fired} balls`);
+        }],
+        ['on a tablet-sized window the picture leaves the buttons room: 6 times, not 9', async () => {
+            await page3.setViewportSize({ width: 1024, height: 768 });
+            await page3.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width > 500,
+                                        null, { timeout: 2000 });
+            const m = await page3.evaluate(layout);
+            // 7 times would be 747 CSS pixels across, too wide beside 164 + 104 of buttons.
+            expect(m.w === 1920 && m.h === 1440, `the picture is ${m.w}x${m.h} device pixels`);
+            check_buttons(m);
+        }],
+        ['Esc leaves the game, Esc on the title quits, and a tap on Play again starts afresh', async () => {
+            // The board may be tipping over by now; its countdown runs to the end first.
+            await touch_hold(page3, cdp, '[data-key=escape]', 60);
+            await wait_kind(page3, 'title', 6000);
+            await touch_hold(page3, cdp, '[data-key=escape]', 60);
+            await page3.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
+                                        null, { timeout: 5000 });
+            const box = await page3.locator('#again').boundingBox();
+            await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+            await page3.waitForFunction(() => !document.body.hasAttribute('data-game'), null, { timeout: 2000 });
+            await wait_kind(page3, 'title', 3000);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors3.length === 0, errors3.join('\n'));
+        }],
+    ], log);
+    await phone.close();
+
+    // The same build packaged without one of its pictures.
+    const context4 = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const errors4 = [];
+    await story('a failed start-up', [
+        ['the page says the game could not start and names the picture, with no Play again', async () => {
+            expect(script_without_picture, `no entry for ${missing_picture} in the loader's list of files`);
+            const page4 = await open_game_page(context4, errors4);
+            await page4.goto(base + missing_prefix.slice(1) + '/');
+            await page4.waitForFunction(() => document.body.hasAttribute('data-game'), null, { timeout: 30000 });
+            const m = await page4.evaluate(() => ({
+                state: document.body.getAttribute('data-game'),
+                said: document.getElementById('status').textContent,
+                again: !document.getElementById('again').hidden,
+            }));
+            await page4.screenshot({ path: path.join(out_dir, 'start-failed.png') });
+            expect(m.state === 'failed', `the page's state is ${m.state}: ${m.said}`);
+            expect(/could not start/.test(m.said) && m.said.includes(missing_picture) && !/stored/.test(m.said),
+                   `the page says: ${m.said}`);
+            expect(!m.again, 'Play again is offered');
+            const stored = await page4.evaluate(read_stored_file, { db: home, path: rc_path });
+            expect(stored === null, `a table was stored: ${JSON.stringify(stored)}`);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors4.length === 0, errors4.join('\n'));
+        }],
+    ], log);
+    await context4.close();
+}
+
 let browser = null;
+const side_log = [];
+let side = null;
 try {
     browser = await chromium.launch({
         executablePath: chromium_path,
@@ -447,6 +661,10 @@ try {
                '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
     fs.mkdirSync(out_dir, { recursive: true });
+    side = phone_and_failed_start(browser, (line) => side_log.push(line)).catch((e) => {
+        side_log.push(`not ok - the phone or the failed start-up stopped: ${String(e.message || e).split('\n')[0]}`);
+        failed++;
+    });
 
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     const errors = [];
@@ -491,6 +709,9 @@ try {
             expect(m.controls_top >= m.bottom, 'the controls stand under the canvas');
             for (const word of ['Tab', 'Backspace', 'Return', 'Space', 'Ctrl', 'Alt', 'Esc'])
                 expect(m.controls.includes(word), `the controls name ${word}`);
+            const pads = await page.evaluate(layout);
+            expect(!pads.left.shown && !pads.right.shown && !pads.fire.shown && !pads.escape.shown,
+                   'the touch buttons are shown on a screen without touch');
         }],
     ]);
 
@@ -524,14 +745,8 @@ try {
             expect(Math.abs(cannon_start - 160) < 6, `the cannon starts at column ${cannon_start}`);
             await page.screenshot({ path: path.join(out_dir, 'game.png') });
         }],
-        ['a held Left moves the cannon left', async () => {
+        ['the pointer steers the cannon back to the middle', async () => {
             await hold(page, 'ArrowLeft', 350);
-            await sleep(300); // it coasts to a stop
-            const x = await cannon_at(page);
-            expect(x < cannon_start - 30, `the cannon went from ${cannon_start} to ${x}`);
-            await page.screenshot({ path: path.join(out_dir, 'cannon-left.png') });
-        }],
-        ['the pointer steers it back to the middle', async () => {
             await recentre(page, cannon_start);
         }],
         ['a page-hide while playing stores the table, and play goes on', async () => {
@@ -547,13 +762,33 @@ try {
             expect(stored === default_rc, `stored: ${JSON.stringify(stored)}`);
             await wait_kind(page, 'game', 500);
         }],
-        ['a held Right moves the cannon right', async () => {
-            await hold(page, 'ArrowRight', 350);
-            await sleep(300);
-            const x = await cannon_at(page);
-            expect(x > cannon_start + 30, `the cannon went from ${cannon_start} to ${x}`);
-        }],
         ['Escape leaves the game for the title page', async () => {
+            await page.keyboard.press('Escape');
+            await wait_kind(page, 'title', 2000);
+        }],
+    ]);
+
+    // A game of its own: the seesaw tips a few seconds into a game nobody plays, and the
+    // cannon then rolls or is thrown back to the middle.
+    await story('moving keys', [
+        ['Space starts a game', async () => {
+            await page.keyboard.press('Space');
+            await wait_kind(page, 'game', 2000);
+        }],
+        ['held keys move the cannon, Left and Tab (the L button) left, Right and Backspace (the R ' +
+         'button) right', async () => {
+            // In turns, so that the cannon swings about the middle and never meets an edge.
+            const moved = {};
+            for (const key of ['ArrowLeft', 'ArrowRight', 'Tab', 'Backspace']) {
+                moved[key] = await moved_by(page, () => hold(page, key, 350));
+                if (key === 'ArrowLeft')
+                    await page.screenshot({ path: path.join(out_dir, 'cannon-left.png') });
+            }
+            expect(JSON.stringify(moved) ===
+                   '{"ArrowLeft":"left","ArrowRight":"right","Tab":"left","Backspace":"right"}',
+                   `where each held key took the cannon: ${JSON.stringify(moved)}`);
+        }],
+        ['Escape leaves the game', async () => {
             await page.keyboard.press('Escape');
             await wait_kind(page, 'title', 2000);
         }],
@@ -588,34 +823,10 @@ try {
             expect(repeats >= 15, `the browser delivered ${repeats} repeated key-downs, wanted 15 or more`);
             expect(launches(looks) === 1, `a held fire key launched ${launches(looks)} balls`);
         }],
-        ['Escape leaves the game', async () => {
-            await page.keyboard.press('Escape');
-            await wait_kind(page, 'title', 2000);
-        }],
-    ]);
-
-    await story('handheld buttons', [
-        ['a held Tab moves the cannon left (the L button)', async () => {
-            await page.keyboard.press('Space');
-            await wait_kind(page, 'game', 2000);
-            await cannon_at(page);
-            await hold(page, 'Tab', 350);
-            await sleep(300);
-            const x = await cannon_at(page);
-            expect(x < cannon_start - 30, `the cannon went from ${cannon_start} to ${x}`);
-            await recentre(page, cannon_start);
-        }],
-        ['a held Backspace moves it right (the R button)', async () => {
-            await hold(page, 'Backspace', 350);
-            await sleep(300);
-            const x = await cannon_at(page);
-            expect(x > cannon_start + 30, `the cannon went from ${cannon_start} to ${x}`);
-            await recentre(page, cannon_start);
-        }],
-        ['left Ctrl, left Alt and Space fire; right Ctrl does not', async () => {
+        ['left Ctrl, left Alt and Space fire (the handheld\'s buttons); right Ctrl does not', async () => {
             const fired = {};
             for (const key of ['Control', 'Alt', 'Space', 'ControlRight'])
-                fired[key] = await balls_after_tries(page, key);
+                fired[key] = await balls_after_tries(page, () => page.keyboard.press(key));
             expect(JSON.stringify(fired) === '{"Control":1,"Alt":1,"Space":1,"ControlRight":0}',
                    `balls launched: ${JSON.stringify(fired)}`);
         }],
@@ -631,7 +842,7 @@ try {
             const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
             expect(stored === null, `still stored: ${JSON.stringify(stored)}`);
         }],
-        ['Escape twice ends the game and the program', async () => {
+        ['Escape twice ends the game and then the program, and the page says the table is stored', async () => {
             await page.keyboard.press('Space');
             await wait_kind(page, 'game', 2000);
             await page.keyboard.press('Escape');
@@ -639,6 +850,8 @@ try {
             await page.keyboard.press('Escape');
             await page.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
                                        null, { timeout: 5000 });
+            const said = await page.locator('#status').textContent();
+            expect(/hall of fame is stored/.test(said), `the page says: ${said}`);
         }],
         ['the hall-of-fame file reached IndexedDB', async () => {
             const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
@@ -658,6 +871,7 @@ try {
         route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
     const errors2 = [];
     let page2 = null;
+    let stored_rows = null; // the hall of fame drawn from the stored table
     await story('closing the tab', [
         ['a stored table is in IndexedDB before the page opens', async () => {
             const seed = await context2.newPage();
@@ -672,13 +886,55 @@ try {
             await page2.keyboard.press('ArrowLeft'); // one page back from the title
             await wait_kind(page2, 'hall', 1000);
             await sleep(100);
-            const rows = await page2.evaluate(() => window.__probe.hall_rows());
+            stored_rows = await page2.evaluate(() => window.__probe.hall_rows());
             await page2.screenshot({ path: path.join(out_dir, 'hall-of-fame-stored.png') });
-            expect(rows[0] !== hall_of_fame_rows[0], 'row 1 is drawn as with the default table');
-            expect(JSON.stringify(rows.slice(1)) === JSON.stringify(hall_of_fame_rows.slice(1)),
+            expect(stored_rows[0] !== hall_of_fame_rows[0], 'row 1 is drawn as with the default table');
+            expect(JSON.stringify(stored_rows.slice(1)) === JSON.stringify(hall_of_fame_rows.slice(1)),
                    'rows 2 to 5 differ from the default table');
         }],
+        ['Escape on the hall of fame quits, and Play again stands over the picture', async () => {
+            await page2.keyboard.press('Escape');
+            await page2.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
+                                        null, { timeout: 5000 });
+            const m = await page2.evaluate(() => {
+                const b = document.getElementById('again');
+                const r = b.getBoundingClientRect(), c = document.getElementById('screen').getBoundingClientRect();
+                return { shown: !b.hidden && r.width > 0, focused: document.activeElement === b, text: b.textContent,
+                         inside: r.left >= c.left && r.right <= c.right && r.top >= c.top && r.bottom <= c.bottom };
+            });
+            expect(m.shown && m.inside && m.focused && m.text === 'Play again', `the button: ${JSON.stringify(m)}`);
+            await page2.screenshot({ path: path.join(out_dir, 'play-again.png') });
+        }],
+        ['keys pressed while the page waits are dropped; Return on Play again starts at the title', async () => {
+            // A stale Right would step to the instructions page; a Return reaching the game
+            // would start a game at once.
+            await page2.keyboard.press('ArrowRight');
+            await sleep(100);
+            await page2.keyboard.press('Enter');
+            await page2.waitForFunction(() => !document.body.hasAttribute('data-game'), null, { timeout: 2000 });
+            await wait_kind(page2, 'title', 3000);
+            const looks = await page2.evaluate(() => window.__probe.record(600));
+            const kinds = [...new Set(looks.map((l) => l.kind))];
+            expect(kinds.length === 1 && kinds[0] === 'title', `pages shown: ${kinds.join(', ')}`);
+            expect(await page2.locator('#again').isHidden(), 'Play again is still shown');
+        }],
+        ['the game played again shows the stored table and plays', async () => {
+            await page2.keyboard.press('ArrowLeft');
+            await wait_kind(page2, 'hall', 1000);
+            await sleep(100);
+            const rows = await page2.evaluate(() => window.__probe.hall_rows());
+            expect(JSON.stringify(rows) === JSON.stringify(stored_rows),
+                   'the hall of fame differs from the one drawn before quitting');
+            await page2.keyboard.press('Space');
+            await wait_kind(page2, 'game', 2000);
+            const moved = await moved_by(page2, () => hold(page2, 'ArrowRight', 350));
+            expect(moved === 'right', `a held Right left the cannon ${moved}`);
+            await page2.keyboard.press('Escape');
+            await wait_kind(page2, 'title', 2000);
+        }],
         ['closing the tab writes the whole table to IndexedDB', async () => {
+            // The quit stored it already; only the closing tab can put it back.
+            await page2.evaluate(delete_stored_file, { db: home, path: rc_path });
             await page2.close({ runBeforeUnload: true });
             const reader = await context2.newPage();
             await reader.goto(base + 'seed.html');
@@ -746,6 +1002,8 @@ try {
     console.log(`not ok - the run stopped: ${String(e.message || e).split('\n')[0]}`);
     failed++;
 } finally {
+    await side;
+    side_log.forEach((line) => console.log(line));
     if (browser)
         await browser.close().catch(() => {});
     server.close();
