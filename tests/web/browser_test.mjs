@@ -949,21 +949,15 @@ try {
     ]);
     await context2.close();
 
-    // With --record-scores, handed to the program here as a launcher would, a row entered after
+    // The page starts the program with --record-scores, as the launchers do: a row entered after
     // a game reaches IndexedDB at once: no page-hide, no quit.
     const low_rc = default_rc.replace('high5=37840', 'high5=-1');
     const context3 = await browser.newContext({ viewport: { width: 1000, height: 800 } });
-    const html = fs.readFileSync(path.join(page_dir, 'index.html'), 'utf8');
-    await context3.route(base, (route) => route.fulfill({
-        contentType: 'text/html',
-        body: html.replace('window.Module = {', "window.Module = { arguments: ['--record-scores'],"),
-    }));
     await context3.route(base + 'seed.html', (route) =>
         route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
     const errors3 = [];
     await story('initials', [
-        ['the page hands the option to the program', async () => {
-            expect(html.includes('window.Module = {'), 'index.html no longer sets window.Module');
+        ['a stored table whose last row is -1', async () => {
             const seed = await context3.newPage();
             await seed.goto(base + 'seed.html');
             await seed.evaluate(write_stored_file, { db: home, path: rc_path, text: low_rc });
