@@ -52,7 +52,7 @@ endforeach()
 # cross builds, whose program cannot be started from the test under the emulator.
 if(TARGET fulcrumfrenzy-handheld AND NOT CMAKE_CROSSCOMPILING)
   add_executable(attract_xvfb ${ATTRACT_DIR}/xvfb_test.cpp)
-  target_link_libraries(attract_xvfb PRIVATE test_main GTest::gtest PkgConfig::SDL)
+  target_link_libraries(attract_xvfb PRIVATE xwindow test_main GTest::gtest)
   target_compile_definitions(attract_xvfb PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(attract_xvfb fulcrumfrenzy-handheld)

@@ -4,15 +4,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <errno.h>
-#include <fcntl.h>
+#include "pixels.h"
+#include "xwindow.h"
+
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -25,21 +24,6 @@ extern char **environ;
 
 namespace {
 
-bool on_path(const char *program) {
-    const char *path = getenv("PATH");
-    std::istringstream dirs(path != NULL ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-void sleep_ms(int ms) {
-    struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
-    nanosleep(&t, NULL);
-}
-
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -47,63 +31,10 @@ std::string read_file(const std::string &path) {
     return s.str();
 }
 
-// Starts a program with extra environment settings, in a working folder, with its standard
-// error in a file.
-pid_t start(const std::vector<std::string> &args, const std::vector<std::string> &env,
-            const char *dir, const std::string &err_file) {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const std::string &e : env)
-        putenv(strdup(e.c_str()));
-    if (dir != NULL && chdir(dir) != 0)
-        _exit(126);
-    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) {
-        dup2(err, 2);
-        dup2(err, 1);
-        close(err);
-    }
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(NULL);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-// Waits up to ms for the process to end; its wait status, or -1 while it still runs.
-int wait_for_exit(pid_t pid, int ms) {
-    for (int waited = 0;; waited += 20) {
-        int status;
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return status;
-        if (r < 0 || waited >= ms)
-            return -1;
-        sleep_ms(20);
-    }
-}
-
-Uint32 pixel_at(SDL_Surface *s, int x, int y) {
-    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return *p;
-    case 2:
-        return *(const Uint16 *)p;
-    case 3:
-        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
-                                               : p[2] | p[1] << 8 | p[0] << 16;
-    default:
-        return *(const Uint32 *)p;
-    }
-}
-
 SDL_Color rgba(SDL_Surface *s, int x, int y, Uint8 *alpha = NULL) {
     SDL_Color c;
     Uint8 a;
-    SDL_GetRGBA(pixel_at(s, x, y), s->format, &c.r, &c.g, &c.b, &a);
+    SDL_GetRGBA(read_pixel(s, x, y), s->format, &c.r, &c.g, &c.b, &a);
     if (alpha != NULL)
         *alpha = a;
     return c;
@@ -166,10 +97,10 @@ int cannon_column(SDL_Surface *shot, SDL_Surface *cannon) {
 
 class RealWindow : public ::testing::Test {
   protected:
-    std::string dir, display;
-    pid_t xvfb = -1, game = -1;
+    std::string dir;
+    xserver xs;
+    pid_t game = -1;
     std::string window;
-    int shots = 0;
 
     void SetUp() override {
         if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("import"))
@@ -177,36 +108,9 @@ class RealWindow : public ::testing::Test {
         char tmp[] = "/tmp/fulcrum-xvfb-XXXXXX";
         ASSERT_NE(mkdtemp(tmp), nullptr);
         dir = tmp;
-        // A free display number: no lock file and no socket, and a server that stays up.
-        for (int n = 61; n < 100 && xvfb < 0; n++) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(sock.c_str(), F_OK) == 0)
-                continue;
-            std::string d = ":" + std::to_string(n);
-            pid_t pid =
-                start({"Xvfb", d, "-screen", "0", "400x300x24", "-noreset", "-nolisten", "tcp"}, {},
-                      NULL, dir + "/xvfb.log");
-            int status = -1;
-            for (int waited = 0; waited < 5000 && status == -1; waited += 20) {
-                if (access(sock.c_str(), F_OK) == 0)
-                    break;
-                sleep_ms(20);
-                status = wait_for_exit(pid, 0);
-            }
-            if (status == -1)
-                status = wait_for_exit(pid, 0);
-            if (status != -1)
-                continue; // it ended (another server took the number): try the next one
-            if (access(sock.c_str(), F_OK) == 0) {
-                xvfb = pid;
-                display = d;
-            } else {
-                kill(pid, SIGTERM);
-                wait_for_exit(pid, 2000);
-            }
-        }
-        ASSERT_GE(xvfb, 0) << "no Xvfb display could be started; see " << dir << "/xvfb.log";
+        xs.dir = dir;
+        ASSERT_TRUE(start_xvfb(&xs, 400, 300))
+            << "no Xvfb display could be started; see " << dir << "/xvfb.log";
     }
 
     void TearDown() override {
@@ -214,13 +118,7 @@ class RealWindow : public ::testing::Test {
             kill(game, SIGKILL);
             wait_for_exit(game, 2000);
         }
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            if (wait_for_exit(xvfb, 3000) == -1) {
-                kill(xvfb, SIGKILL);
-                wait_for_exit(xvfb, 2000);
-            }
-        }
+        stop_xvfb(&xs);
         if (!dir.empty() && !HasFailure()) {
             std::string rm = "rm -rf '" + dir + "'";
             if (system(rm.c_str()) != 0)
@@ -230,27 +128,11 @@ class RealWindow : public ::testing::Test {
 
     // Runs an X client on our display; its first line of output.
     std::string x_command(const std::string &command) {
-        std::string line =
-            "DISPLAY=" + display + " timeout 10 " + command + " 2>>'" + dir + "/x-clients.log'";
-        FILE *p = popen(line.c_str(), "r");
-        if (p == NULL)
-            return "";
-        char buf[256] = "";
-        if (fgets(buf, sizeof buf, p) == NULL)
-            buf[0] = 0;
-        pclose(p);
-        buf[strcspn(buf, "\n")] = 0;
-        return buf;
+        std::string out = x_client(xs, command);
+        return out.substr(0, out.find('\n'));
     }
 
-    SDL_Surface *screenshot(void) {
-        std::string file = dir + "/shot" + std::to_string(shots++) + ".png";
-        x_command("import -window " + window + " png:'" + file + "'");
-        SDL_Surface *s = IMG_Load(file.c_str());
-        if (s != NULL)
-            SDL_LockSurface(s);
-        return s;
-    }
+    SDL_Surface *screenshot(void) { return x_screenshot(&xs, window); }
 
     // Takes screenshots until one passes the test, for up to ms; that one, or null.
     SDL_Surface *wait_for(const std::function<bool(SDL_Surface *)> &test, int ms) {
@@ -282,9 +164,9 @@ TEST_F(RealWindow, KeysStartMoveFireLeaveAndQuit) {
     ASSERT_FALSE(table.empty());
     std::ofstream(home + "/.fulcrumfrenzyrc", std::ios::binary) << table;
 
-    game = start(
+    game = start_process(
         {FF_BINARY_DIR "/fulcrumfrenzy-handheld"},
-        {"DISPLAY=" + display, "HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+        {"DISPLAY=" + xs.display, "HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
         FF_SOURCE_DIR, dir + "/game.log");
     ASSERT_GT(game, 0);
     window = x_command("xdotool search --sync --onlyvisible --name '^Fulcrum Frenzy$'");

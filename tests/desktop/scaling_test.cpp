@@ -3,6 +3,7 @@
 // else of the window changes. The expected window is worked out pixel by pixel here, by
 // walking the screen's pixels instead of the window's.
 #include "fulcrum.h"
+#include "pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -23,37 +24,6 @@ SDL_Surface *surface(int w, int h, int bits) {
         r = 0xff0000, g = 0x00ff00, b = 0x0000ff;
     }
     return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bits, r, g, b, 0);
-}
-
-Uint32 get(SDL_Surface *s, int x, int y) {
-    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return *p;
-    case 2:
-        return *(const Uint16 *)p;
-    case 3:
-        return p[0] | p[1] << 8 | p[2] << 16;
-    default:
-        return *(const Uint32 *)p;
-    }
-}
-
-void put(SDL_Surface *s, int x, int y, Uint32 v) {
-    Uint8 *p = (Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        *p = (Uint8)v;
-        break;
-    case 2:
-        *(Uint16 *)p = (Uint16)v;
-        break;
-    case 3:
-        p[0] = (Uint8)v, p[1] = (Uint8)(v >> 8), p[2] = (Uint8)(v >> 16);
-        break;
-    default:
-        *(Uint32 *)p = v;
-    }
 }
 
 const Uint32 SENTINEL = 0x5a5a5a5a; // the window's pixels before the copy
@@ -155,11 +125,11 @@ TEST(Scaling, RectanglesArePixelsReplicatedAtTheOffsetAndNothingElseChanges) {
         ASSERT_EQ(from->format->BitsPerPixel, c.bits);
         for (int y = 0; y < HEIGHT; y++)
             for (int x = 0; x < WIDTH; x++)
-                put(from, x, y, screen_value(x, y, c.bits));
+                write_pixel(from, x, y, screen_value(x, y, c.bits));
         Uint32 mask = c.bits >= 32 ? 0xffffffffu : (1u << c.bits) - 1;
         for (int y = 0; y < wh; y++)
             for (int x = 0; x < ww; x++)
-                put(to, x, y, SENTINEL & mask);
+                write_pixel(to, x, y, SENTINEL & mask);
 
         // The expected window and each rectangle's box of changed pixels.
         std::vector<Uint32> want((size_t)ww * wh, SENTINEL & mask);
@@ -191,9 +161,10 @@ TEST(Scaling, RectanglesArePixelsReplicatedAtTheOffsetAndNothingElseChanges) {
         int wrong = 0;
         for (int y = 0; y < wh && wrong < 5; y++)
             for (int x = 0; x < ww && wrong < 5; x++)
-                if (get(to, x, y) != want[(size_t)y * ww + x]) {
-                    ADD_FAILURE() << "window pixel " << x << "," << y << " is " << get(to, x, y)
-                                  << ", expected " << want[(size_t)y * ww + x];
+                if (read_pixel(to, x, y) != want[(size_t)y * ww + x]) {
+                    ADD_FAILURE() << "window pixel " << x << "," << y << " is "
+                                  << read_pixel(to, x, y) << ", expected "
+                                  << want[(size_t)y * ww + x];
                     wrong++;
                 }
         ASSERT_EQ(k, (int)boxes.size()) << "changed rectangles handed on";

@@ -12,7 +12,7 @@ ff_add_test(desktop_fullscreen PROFILES handheld
 # out of cross builds, whose programs cannot be started from the test under the emulator.
 if(TARGET fulcrumfrenzy-handheld AND TARGET fulcrumfrenzy-ezx AND NOT CMAKE_CROSSCOMPILING)
   add_executable(desktop_window ${DESKTOP_DIR}/window_test.cpp)
-  target_link_libraries(desktop_window PRIVATE test_main GTest::gtest PkgConfig::SDL)
+  target_link_libraries(desktop_window PRIVATE xwindow test_main GTest::gtest)
   target_compile_definitions(desktop_window PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                     FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(desktop_window fulcrumfrenzy-handheld fulcrumfrenzy-ezx)

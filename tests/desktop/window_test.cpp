@@ -6,91 +6,22 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "pixels.h"
+#include "xwindow.h"
+
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-bool on_path(const char *program) {
-    const char *path = getenv("PATH");
-    std::istringstream dirs(path != NULL ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-void sleep_ms(int ms) {
-    struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
-    nanosleep(&t, NULL);
-}
-
-// Starts a program with extra environment settings in a working folder, its output in a file;
-// keep_fd stays open in it (for Xvfb's -displayfd).
-pid_t start(const std::vector<std::string> &args, const std::vector<std::string> &env,
-            const char *dir, const std::string &log, int keep_fd = -1) {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const std::string &e : env)
-        putenv(strdup(e.c_str()));
-    if (dir != NULL && chdir(dir) != 0)
-        _exit(126);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-        close(out);
-    }
-    for (int fd = 3; fd < 256; fd++)
-        if (fd != keep_fd)
-            close(fd);
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(NULL);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-// Waits up to ms for the process to end; its wait status, or -1 while it still runs.
-int wait_for_exit(pid_t pid, int ms) {
-    for (int waited = 0;; waited += 20) {
-        int status;
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return status;
-        if (r < 0 || waited >= ms)
-            return -1;
-        sleep_ms(20);
-    }
-}
-
-void stop(pid_t *pid) {
-    if (*pid <= 0)
-        return;
-    kill(*pid, SIGTERM);
-    if (wait_for_exit(*pid, 3000) == -1) {
-        kill(*pid, SIGKILL);
-        wait_for_exit(*pid, 2000);
-    }
-    *pid = -1;
-}
 
 struct rgb {
     Uint8 r, g, b;
@@ -104,23 +35,17 @@ struct picture {
     rgb at(int x, int y) const { return px[(size_t)y * w + x]; }
 };
 
-bool load_picture(const std::string &file, picture *p) {
-    SDL_Surface *s = IMG_Load(file.c_str());
+// Takes over a surface from IMG_Load (locked) and frees it.
+bool load_picture(SDL_Surface *s, picture *p) {
     if (s == NULL)
         return false;
-    SDL_LockSurface(s);
     p->w = s->w;
     p->h = s->h;
     p->px.resize((size_t)s->w * s->h);
-    int bpp = s->format->BytesPerPixel;
     for (int y = 0; y < s->h; y++)
         for (int x = 0; x < s->w; x++) {
-            const Uint8 *q = (const Uint8 *)s->pixels + y * s->pitch + x * bpp;
-            Uint32 v = bpp == 4   ? *(const Uint32 *)q
-                       : bpp == 3 ? (Uint32)(q[0] | q[1] << 8 | q[2] << 16)
-                                  : (bpp == 2 ? *(const Uint16 *)q : *q);
             rgb c;
-            SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+            SDL_GetRGB(read_pixel(s, x, y), s->format, &c.r, &c.g, &c.b);
             p->px[(size_t)y * s->w + x] = c;
         }
     SDL_FreeSurface(s);
@@ -189,10 +114,9 @@ int cannon_column(const picture &shot) {
         cannon.h = s->h;
         for (int y = 0; y < s->h; y++)
             for (int x = 0; x < s->w; x++) {
-                Uint32 v = *(const Uint32 *)((const Uint8 *)s->pixels + y * s->pitch + x * 4);
                 rgb c;
                 Uint8 a;
-                SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &a);
+                SDL_GetRGBA(read_pixel(s, x, y), s->format, &c.r, &c.g, &c.b, &a);
                 cannon.px.push_back(c);
                 solid.push_back(a >= 200);
             }
@@ -236,9 +160,9 @@ struct js_record {
 
 class DesktopWindow : public ::testing::Test {
   protected:
-    std::string dir, display, window;
-    pid_t xvfb = -1, game = -1;
-    int shots = 0;
+    std::string dir, window;
+    xserver xs;
+    pid_t game = -1;
 
     void SetUp() override {
         if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("import") || !on_path("xwininfo") ||
@@ -247,12 +171,13 @@ class DesktopWindow : public ::testing::Test {
         char tmp[] = "/tmp/fulcrum-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(tmp), nullptr);
         dir = tmp;
+        xs.dir = dir;
         mkdir((dir + "/home").c_str(), 0755);
     }
 
     void TearDown() override {
-        stop(&game);
-        stop(&xvfb);
+        stop_process(&game);
+        stop_xvfb(&xs);
         if (!dir.empty() && !HasFailure()) {
             std::string rm = "rm -rf '" + dir + "'";
             if (system(rm.c_str()) != 0)
@@ -262,53 +187,23 @@ class DesktopWindow : public ::testing::Test {
 
     // An X server of the given size on a display number it picks itself.
     void start_x(int w, int h) {
-        stop(&game);
-        stop(&xvfb);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::string size = std::to_string(w) + "x" + std::to_string(h) + "x24";
-        xvfb = start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
-                      "-noreset", "-nolisten", "tcp"},
-                     {}, NULL, dir + "/xvfb.log", fds[1]);
-        close(fds[1]);
-        std::string number;
-        struct pollfd p = {fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start; see " << dir << "/xvfb.log";
-        display = ":" + number;
+        stop_process(&game);
+        ASSERT_TRUE(start_xvfb(&xs, w, h)) << "Xvfb did not start; see " << dir << "/xvfb.log";
     }
 
     // Runs an X client on our display; everything it printed.
-    std::string x(const std::string &command) {
-        std::string line =
-            "DISPLAY=" + display + " timeout 10 " + command + " 2>>'" + dir + "/x-clients.log'";
-        FILE *p = popen(line.c_str(), "r");
-        if (p == NULL)
-            return "";
-        std::string out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != NULL)
-            out += buf;
-        pclose(p);
-        return out;
-    }
+    std::string x(const std::string &command) { return x_client(xs, command); }
 
     // Starts a program with options and waits for its window.
     void start_game(const std::string &program, const std::vector<std::string> &options,
                     const std::vector<std::string> &env = {}) {
-        stop(&game);
+        stop_process(&game);
         std::vector<std::string> args = {FF_BINARY_DIR "/fulcrumfrenzy-" + program};
         args.insert(args.end(), options.begin(), options.end());
-        std::vector<std::string> environment = {"DISPLAY=" + display, "HOME=" + dir + "/home",
+        std::vector<std::string> environment = {"DISPLAY=" + xs.display, "HOME=" + dir + "/home",
                                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
         environment.insert(environment.end(), env.begin(), env.end());
-        game = start(args, environment, FF_SOURCE_DIR, dir + "/game.log");
+        game = start_process(args, environment, FF_SOURCE_DIR, dir + "/game.log");
         ASSERT_GT(game, 0);
         window = x("xdotool search --sync --onlyvisible --name '^Fulcrum Frenzy$'");
         window = window.substr(0, window.find('\n'));
@@ -331,10 +226,7 @@ class DesktopWindow : public ::testing::Test {
     }
 
     bool screenshot(picture *p, bool whole_screen = false) {
-        std::string file = dir + "/shot" + std::to_string(shots++) + ".png";
-        x("import -window " + (whole_screen ? std::string("root") : window) + " png:'" + file +
-          "'");
-        return load_picture(file, p);
+        return load_picture(x_screenshot(&xs, whole_screen ? std::string("root") : window), p);
     }
 
     // Screenshots until one passes the test, for up to ms.
@@ -352,7 +244,7 @@ class DesktopWindow : public ::testing::Test {
     void title_reference(picture *ref) {
         start_game("handheld", {});
         ASSERT_TRUE(wait_for(ref, shows_title_page, 3000)) << "no title page at 320x240";
-        stop(&game);
+        stop_process(&game);
     }
 };
 
@@ -368,7 +260,7 @@ TEST_F(DesktopWindow, WithNoOptionEachProgramOpensA320x240WindowWithNoIcon) {
         EXPECT_FALSE(has_icon()) << "the icon is a desktop addition, set only with an option";
         picture p;
         EXPECT_TRUE(wait_for(&p, shows_title_page, 3000));
-        stop(&game);
+        stop_process(&game);
     }
 }
 
@@ -400,7 +292,7 @@ TEST_F(DesktopWindow, AScaledWindowIsTheOneToOnePictureWithEveryPixelReplicated)
         EXPECT_TRUE(same) << replication_misses(shot, ref, n) << " pixels differ from the "
                           << "title page replicated " << n << " times (" << shot.w << "x" << shot.h
                           << ")";
-        stop(&game);
+        stop_process(&game);
     }
 }
 
@@ -523,7 +415,7 @@ TEST_F(DesktopGamepad, AJoystickPlaysOnlyWithTheOption) {
     sleep_ms(600);
     ASSERT_TRUE(screenshot(&shot));
     EXPECT_TRUE(shows_title_page(shot)) << "without --gamepad a button must do nothing";
-    stop(&game);
+    stop_process(&game);
 
     ASSERT_EQ(ftruncate(device_fd, 0), 0); // the next program reads from the start
     ASSERT_NO_FATAL_FAILURE(start_game("handheld", {"--gamepad"}, env));

@@ -160,21 +160,6 @@ SDL_Event quit_event(void) {
     return e;
 }
 
-Uint32 read_pixel(SDL_Surface *s, int x, int y) {
-    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        return *p;
-    case 2:
-        return *(const Uint16 *)p;
-    case 3:
-        return SDL_BYTEORDER == SDL_BIG_ENDIAN ? p[0] << 16 | p[1] << 8 | p[2]
-                                               : p[0] | p[1] << 8 | p[2] << 16;
-    default:
-        return *(const Uint32 *)p;
-    }
-}
-
 SDL_Surface *draw_aside(void (*draw)(void)) {
     SDL_Surface *real = screen;
     int flips = harness_flips;

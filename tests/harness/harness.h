@@ -5,6 +5,7 @@
 #define HARNESS_H
 
 #include "fulcrum.h"
+#include "pixels.h"
 
 #include <functional>
 #include <string>
@@ -42,9 +43,6 @@ SDL_Event mouse_motion(int x, int y);
 SDL_Event mouse_button_down(int button = SDL_BUTTON_LEFT);
 SDL_Event mouse_button_up(int button = SDL_BUTTON_LEFT);
 SDL_Event quit_event(void);
-
-// The raw pixel value at (x, y) of a surface (lock it first where SDL needs that).
-Uint32 read_pixel(SDL_Surface *s, int x, int y);
 
 // Runs a full-screen drawer (a page of the attract cycle, say) on a copy of the screen and
 // returns that copy; the real screen and the flip count stay as they were.

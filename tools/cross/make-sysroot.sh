@@ -69,54 +69,14 @@ T0=$(date +%s.%N)
 elapsed() { awk -v a="$T0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b-a}'; }
 
 # ---------------------------------------------------------------- apt state
+. "$(dirname "$0")/private-apt.sh"
 APTDIR="$DIR/.ff-apt"
-mkdir -p "$APTDIR"/{etc/sources.list.d,etc/preferences.d,etc/apt.conf.d,state/lists/partial,cache/archives/partial,debs}
-: > "$APTDIR/state/status"
-
-# Same sources as the host: every enabled .list / .sources file.
-rm -f "$APTDIR"/etc/sources.list.d/* "$APTDIR/etc/sources.list"
-: > "$APTDIR/etc/sources.list"
-[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$APTDIR/etc/sources.list"
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && cp "$f" "$APTDIR/etc/sources.list.d/"
-done
+private_apt "$APTDIR" "$ARCH" deb 'APT::Install-Recommends "false";' \
+    'APT::Install-Suggests "false";' 'APT::Get::Assume-Yes "true";'
 log "apt sources: $(cd "$APTDIR/etc" && ls sources.list sources.list.d/* 2>/dev/null | tr '\n' ' ')"
 
-SANDBOX=""
-if [ "$(id -u)" = 0 ]; then
-    # the private folders are root's; let apt fetch as root instead of _apt
-    SANDBOX='APT::Sandbox::User "root";'
-fi
-
-cat > "$APTDIR/apt.conf" <<EOF
-APT::Architecture "$ARCH";
-#clear APT::Architectures;
-APT::Architectures:: "$ARCH";
-APT::Install-Recommends "false";
-APT::Install-Suggests "false";
-APT::Get::Assume-Yes "true";
-$SANDBOX
-Dir::State "$APTDIR/state";
-Dir::State::Lists "$APTDIR/state/lists";
-Dir::State::status "$APTDIR/state/status";
-Dir::Cache "$APTDIR/cache";
-Dir::Cache::Archives "$APTDIR/cache/archives";
-Dir::Etc::SourceList "$APTDIR/etc/sources.list";
-Dir::Etc::SourceParts "$APTDIR/etc/sources.list.d";
-Dir::Etc::Preferences "$APTDIR/etc/preferences";
-Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
-Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
-Dir::Etc::Trusted "/etc/apt/trusted.gpg";
-Dir::Etc::TrustedParts "/etc/apt/trusted.gpg.d";
-Acquire::Languages "none";
-EOF
-# Carry over the host's proxy settings, if any (and nothing else of its config).
-apt-config dump 2>/dev/null | grep -Ei '^Acquire::[a-z]+::Proxy' > "$APTDIR/etc/apt.conf.d/10proxy" || true
-
-export APT_CONFIG="$APTDIR/apt.conf"
-
 log "apt-get update (private state in $APTDIR)"
-apt-get -q update > "$APTDIR/update.log" 2>&1 || { cat "$APTDIR/update.log" >&2; exit 1; }
+private_apt_update
 
 # ------------------------------------------------------ dependency closure
 # Simulated install against an empty dpkg status: apt's own resolver picks

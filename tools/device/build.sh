@@ -56,35 +56,11 @@ if [ ! -f "$SRC/.fetched" ]; then
     log "fetching the SDL and SDL_mixer sources"
     apt_dir="$SRC/.apt"
     rm -rf "$apt_dir"
-    mkdir -p "$apt_dir"/{sources.list.d,lists/partial,archives/partial}
-    : > "$apt_dir/status"
-    # The host's own mirrors, as source lists.
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >> "$apt_dir/sources.list.d/src.list"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" \
-            > "$apt_dir/sources.list.d/$(basename "$f")"
-    done
-    sandbox=""
-    [ "$(id -u)" = 0 ] && sandbox='APT::Sandbox::User "root";'
-    cat > "$apt_dir/apt.conf" <<CONF
-$sandbox
-Dir::State "$apt_dir";
-Dir::State::Lists "$apt_dir/lists";
-Dir::State::status "$apt_dir/status";
-Dir::Cache "$apt_dir";
-Dir::Cache::Archives "$apt_dir/archives";
-Dir::Etc::SourceList "/dev/null";
-Dir::Etc::SourceParts "$apt_dir/sources.list.d";
-Dir::Etc::Parts "/dev/null";
-Dir::Etc::Trusted "/etc/apt/trusted.gpg";
-Dir::Etc::TrustedParts "/etc/apt/trusted.gpg.d";
-Acquire::Languages "none";
-CONF
-    apt-config dump 2>/dev/null | grep -Ei '^Acquire::[a-z]+::Proxy' >> "$apt_dir/apt.conf" || true
-    export APT_CONFIG="$apt_dir/apt.conf"
-    apt-get -q update > "$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
+    # The host's own mirrors as source lists, with the host's pinning.
+    . "$REPO/tools/cross/private-apt.sh"
+    private_apt "$apt_dir" "" deb-src 'Dir::Etc::Preferences "/etc/apt/preferences";' \
+        'Dir::Etc::PreferencesParts "/etc/apt/preferences.d";'
+    private_apt_update
     rm -rf "$SRC"/libsdl1.2-* "$SRC"/sdl-mixer1.2-*
     (cd "$SRC" && apt-get -q source libsdl1.2 sdl-mixer1.2) > "$SRC/source.log" 2>&1 ||
         { tail -n 30 "$SRC/source.log" >&2; exit 1; }

@@ -22,46 +22,12 @@ if [ -f "$DIR/vmlinux" ] && [ -x "$DIR/busybox" ] && [ -f "$DIR/modules/squashfs
     exit 0
 fi
 
+. "$(dirname "$0")/../../../tools/cross/private-apt.sh"
 APTDIR="$DIR/apt"
-mkdir -p "$APTDIR"/{etc/sources.list.d,etc/preferences.d,etc/apt.conf.d} \
-    "$APTDIR"/{state/lists/partial,cache/archives/partial,debs}
-: > "$APTDIR/state/status"
-rm -f "$APTDIR"/etc/sources.list.d/*
-: > "$APTDIR/etc/sources.list"
-[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$APTDIR/etc/sources.list"
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && cp "$f" "$APTDIR/etc/sources.list.d/"
-done
-
-SANDBOX=""
-# The private folders are root's when run as root: let apt fetch as root, not as _apt.
-[ "$(id -u)" = 0 ] && SANDBOX='APT::Sandbox::User "root";'
-cat > "$APTDIR/apt.conf" <<EOF
-APT::Architecture "mipsel";
-#clear APT::Architectures;
-APT::Architectures:: "mipsel";
-$SANDBOX
-Dir::State "$APTDIR/state";
-Dir::State::Lists "$APTDIR/state/lists";
-Dir::State::status "$APTDIR/state/status";
-Dir::Cache "$APTDIR/cache";
-Dir::Cache::Archives "$APTDIR/cache/archives";
-Dir::Etc::SourceList "$APTDIR/etc/sources.list";
-Dir::Etc::SourceParts "$APTDIR/etc/sources.list.d";
-Dir::Etc::Preferences "$APTDIR/etc/preferences";
-Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
-Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
-Dir::Etc::Trusted "/etc/apt/trusted.gpg";
-Dir::Etc::TrustedParts "/etc/apt/trusted.gpg.d";
-Acquire::Languages "none";
-EOF
-# The host's proxy settings, if any, and nothing else of its configuration.
-apt-config dump 2>/dev/null | grep -Ei '^Acquire::[a-z]+::Proxy' \
-    > "$APTDIR/etc/apt.conf.d/10proxy" || true
-export APT_CONFIG="$APTDIR/apt.conf"
+private_apt "$APTDIR" mipsel deb
 
 log "apt-get update (private state in $APTDIR)"
-apt-get -q update > "$APTDIR/update.log" 2>&1 || { cat "$APTDIR/update.log" >&2; exit 1; }
+private_apt_update
 
 # The metapackage names the current kernel package (linux-image-6.1.0-N-4kc-malta).
 kernel=$(apt-cache depends linux-image-4kc-malta 2>/dev/null |
