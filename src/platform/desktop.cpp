@@ -95,7 +95,7 @@ static int choose_scale(Uint32 flags, int *w, int *h) {
         return n;
     }
     if (n == SCALE_AUTO)
-        n = desk_w > 0 && desk_h > 0 ? scale_to_fit(desk_w, desk_h - AUTO_SCALE_MARGIN) : 1;
+        n = scale_to_fit(desk_w, desk_h - AUTO_SCALE_MARGIN); // 1 when the size is unknown
     *w = WIDTH * n;
     *h = HEIGHT * n;
     return n;

@@ -141,6 +141,14 @@ TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "not turned into a key without the option";
 }
 
+// SDL's headless driver knows no desktop size: the auto scale is then 1, a plain window.
+TEST_F(Layer, AutoScaleWithoutADesktopSizeOpensThePlainWindow) {
+    start({SCALE_AUTO, 0, 0});
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(screen->w, WIDTH);
+    EXPECT_EQ(screen->h, HEIGHT);
+}
+
 TEST_F(Layer, AScaledWindowGetsOnlyTheHandedRectanglesAndAFlipGetsAll) {
     start({3, 0, 0});
     SDL_Surface *window = SDL_GetVideoSurface();
