@@ -426,7 +426,7 @@ static void exe_dir(char *out, size_t size) {
         *slash = 0;
 }
 
-// Runs ff-run with the given argument; returns 0 on failure.
+// Runs ff-run with the given argument, none when it is empty; returns 0 on failure.
 static int spawn_run(const char *arg, char *output, size_t size, uint64_t *t0, long *maxrss_kb) {
     char path[4096];
     exe_dir(path, sizeof path - 16);
@@ -438,7 +438,7 @@ static int spawn_run(const char *arg, char *output, size_t size, uint64_t *t0, l
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char *argv[3] = {(char *)"ff-run", (char *)arg, NULL};
+    char *argv[3] = {(char *)"ff-run", arg[0] != '\0' ? (char *)arg : NULL, NULL};
     pid_t pid;
     *t0 = now_ns();
     int err = posix_spawn(&pid, path, &actions, NULL, argv, environ);

@@ -14,9 +14,11 @@
 #include <time.h>
 #include <unistd.h>
 
-// game_main and load_high_scores are C++ functions: their wraps go by the mangled names.
+// parse_options, game_main and load_high_scores are C++ functions: their wraps go by the
+// mangled names.
 extern "C" {
 int __real__Z9game_mainiPPc(int argc, char **argv);
+int __real__Z13parse_optionsiPPc(int argc, char **argv);
 int __real_SDL_Init(Uint32 flags);
 SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 SDL_Surface *__real_IMG_Load(const char *file);
@@ -94,9 +96,18 @@ static void plan_drain(void) {
 }
 
 extern "C" {
+// --first-page is ff-run's own, taken out before the game's options are read.
+int __wrap__Z13parse_optionsiPPc(int argc, char **argv) {
+    if (argc > 1 && strcmp(argv[1], "--first-page") == 0) {
+        first_page_exit = 1;
+        argv[1] = argv[0];
+        return __real__Z13parse_optionsiPPc(argc - 1, argv + 1);
+    }
+    return __real__Z13parse_optionsiPPc(argc, argv);
+}
+
 int __wrap__Z9game_mainiPPc(int argc, char **argv) {
     stamp_main = now_ns();
-    first_page_exit = argc > 1 && strcmp(argv[1], "--first-page") == 0;
     int result = __real__Z9game_mainiPPc(argc, argv);
     printf("run: %d drains, %d game frames, %d pages flipped, %.1f s of game time\n", drains,
            game_drains, flips, fake_now / 1000.0);

@@ -211,8 +211,9 @@ int scale_rects(SDL_Surface *from, SDL_Surface *to, int n, int ox, int oy, int c
 int unscale(int v, int n, int offset, int size);
 
 // Turns a joystick event into the key events the game reads (arrows, Space, Return, Escape);
-// returns how many it wrote, up to GAMEPAD_MAX_KEYS. Keeps what the pad holds, so each key
-// goes down once and up once.
+// returns how many it wrote, up to GAMEPAD_MAX_KEYS. Keeps what the hat and the stick hold,
+// so Left and Right go down once and up once; a button's press and release are a key's own
+// (two face buttons held down give Space twice, as two fire keys would).
 int gamepad_keys(const SDL_Event *joy, SDL_Event *keys);
 void gamepad_reset(void); // nothing held
 

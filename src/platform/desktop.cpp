@@ -1,5 +1,5 @@
 // The desktop programs' additions: a window N times as large, full screen on a larger display,
-// the window icon and a gamepad. The two desktop programs are linked with --wrap for the four
+// the window icon and a gamepad. The two desktop programs are linked with --wrap for the
 // SDL calls below. With no option given, each forwards its call to SDL unchanged; the game
 // itself never knows: it draws into its 320x240 screen and reads key events as always.
 #include "../fulcrum.h"
@@ -12,6 +12,7 @@ SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flag
 int __real_SDL_Flip(SDL_Surface *surface);
 void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects);
 int __real_SDL_PollEvent(SDL_Event *event);
+void __real_SDL_Quit(void);
 }
 
 // Rows of the desktop that --scale auto leaves to the window's title bar and the panels.
@@ -22,6 +23,7 @@ static SDL_Surface *picture; // the game's screen, copied onto the window scaled
 static int factor;           // window pixels to a screen pixel
 static int offset_x, offset_y;
 static SDL_Rect scaled[MAX_RECTS];
+static Uint8 icon_set;
 
 static SDL_Joystick *pad;
 static SDL_Event pending[GAMEPAD_MAX_KEYS]; // key events of a joystick event not yet returned
@@ -93,7 +95,7 @@ static int choose_scale(Uint32 flags, int *w, int *h) {
         return n;
     }
     if (n == SCALE_AUTO)
-        n = desk_w > 0 && desk_h > 0 ? scale_to_fit(desk_w, desk_h - AUTO_SCALE_MARGIN) : 1;
+        n = scale_to_fit(desk_w, desk_h - AUTO_SCALE_MARGIN); // 1 when the size is unknown
     *w = WIDTH * n;
     *h = HEIGHT * n;
     return n;
@@ -125,7 +127,6 @@ static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
 extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
     if (!additions_wanted())
         return __real_SDL_SetVideoMode(width, height, bpp, flags);
-    static Uint8 icon_set;
     if (!icon_set) {
         set_icon(); // it must come before the first mode
         icon_set = 1;
@@ -207,4 +208,16 @@ extern "C" int __wrap_SDL_PollEvent(SDL_Event *event) {
             unscale_mouse(event);
         return 1;
     }
+}
+
+// The window and the joystick go with SDL, and so does the game's screen, which SDL_Quit would
+// free were it the display itself.
+extern "C" void __wrap_SDL_Quit(void) {
+    if (picture != NULL)
+        SDL_FreeSurface(picture);
+    picture = window = NULL;
+    pad = NULL;
+    pending_n = pending_pos = 0;
+    icon_set = 0;
+    __real_SDL_Quit();
 }

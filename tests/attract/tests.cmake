@@ -33,10 +33,13 @@ foreach(profile handheld ezx)
             ${ATTRACT_DIR}/fixtures/default-table.rc
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  # Initials after a high score: stored; left with Escape and with a quit; not without the option.
+  # Initials after a high score: stored; left with Escape and with a quit; not without the option;
+  # not after a game ended by a quit.
   foreach(run "InitialsStoredAndWrittenAtOnce;initials-stored;low-table-after-entry"
               "InitialsLeftWithEscapeAndWithAQuit;initials-left;low-table"
-              "QualifyingScoreWithoutTheOption;qualifying-without-option;low-table")
+              "QualifyingScoreWithoutTheOption;qualifying-without-option;low-table"
+              "NoEntryAfterAltF4;initials-not-after-alt-f4;low-table"
+              "NoEntryAfterAQuit;initials-not-after-a-quit;low-table")
     list(GET run 0 name)
     list(GET run 1 script)
     list(GET run 2 expected)

@@ -54,7 +54,8 @@ std::vector<scaling_case> cases() {
     std::vector<scaling_case> list;
     SDL_Rect whole = make_rect(0, 0, WIDTH, HEIGHT);
     for (int bits : {16, 32, 8, 24}) {
-        for (int n = 1; n <= 3; n++) {
+        // 2, 3 and 4 have loops of their own; 5 goes through the general one.
+        for (int n : {1, 2, 3, 4, 5}) {
             list.push_back({"the whole screen", bits, n, 0, 0, 0, 0, {whole}});
             list.push_back({"the four corner pixels and a line along each edge",
                             bits,

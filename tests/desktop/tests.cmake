@@ -8,6 +8,15 @@ ff_add_test(desktop_fullscreen PROFILES handheld
   SOURCES ${DESKTOP_DIR}/fullscreen_test.cpp ${PROJECT_SOURCE_DIR}/tests/spine/spine_util.cpp
   LIBS "-Wl,--wrap=SDL_SetVideoMode")
 
+# The display and event layer itself, headless, through the game's real start-up: linked
+# with the layer's own wraps instead of the harness's.
+add_executable(desktop_layer_handheld ${DESKTOP_DIR}/layer_test.cpp)
+target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld desktop test_main fulcrum)
+gtest_discover_tests(desktop_layer_handheld DISCOVERY_MODE PRE_TEST
+  TEST_PREFIX "handheld."
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  PROPERTIES ENVIRONMENT "${FF_TEST_ENV}")
+
 # The real programs in a real X server. Skipped where Xvfb or the X tools are missing; left
 # out of cross builds, whose programs cannot be started from the test under the emulator.
 if(TARGET fulcrumfrenzy-handheld AND TARGET fulcrumfrenzy-ezx AND NOT CMAKE_CROSSCOMPILING)

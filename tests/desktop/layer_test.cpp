@@ -1,0 +1,265 @@
+// The desktop programs' display and event layer, headless: the game's real start-up through
+// it, with and without the options. What reaches the window of a scaled screen (only the
+// rectangles handed over, or all of it on a flip), the pointer scaled back, joystick events
+// from SDL's own Linux driver turned into keys, and a second start-up in the same process
+// finding nothing left of the first.
+#include "fulcrum.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct options {
+    int scale;
+    Uint8 fullscreen, gamepad;
+};
+
+void start(options o) {
+    scale_wanted = o.scale;
+    fullscreen_wanted = o.fullscreen;
+    gamepad_wanted = o.gamepad;
+    ASSERT_EQ(setup(), 1) << SDL_GetError();
+}
+
+Uint32 pixel(SDL_Surface *s, int x, int y) {
+    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
+    return s->format->BytesPerPixel == 2 ? *(const Uint16 *)p : *(const Uint32 *)p;
+}
+
+void put(SDL_Surface *s, int x, int y, Uint32 v) {
+    Uint8 *p = (Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
+    if (s->format->BytesPerPixel == 2)
+        *(Uint16 *)p = (Uint16)v;
+    else
+        *(Uint32 *)p = v;
+}
+
+// Every pixel of the game's screen its own colour, none of them black.
+Uint32 pattern(int x, int y) {
+    return (Uint32)((x * 7 + y * 131) % 65535 + 1);
+}
+void paint_pattern(void) {
+    for (int y = 0; y < HEIGHT; y++)
+        for (int x = 0; x < WIDTH; x++)
+            put(screen, x, y, pattern(x, y));
+}
+
+// Window pixels that are not what they should be: the screen's pixel where inside(x, y) of
+// the screen holds, black elsewhere.
+template <typename F> int window_misses(int n, F inside) {
+    SDL_Surface *w = SDL_GetVideoSurface();
+    int misses = 0;
+    for (int y = 0; y < w->h; y++)
+        for (int x = 0; x < w->w; x++) {
+            Uint32 want = inside(x / n, y / n) ? pattern(x / n, y / n) : 0;
+            misses += pixel(w, x, y) != want;
+        }
+    return misses;
+}
+
+void drain(void) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+// The event that comes back from the layer for one pushed in; SDL_NOEVENT when none does.
+SDL_Event through(SDL_Event in) {
+    drain();
+    EXPECT_EQ(SDL_PushEvent(&in), 0);
+    SDL_Event out;
+    out.type = SDL_NOEVENT;
+    if (!SDL_PollEvent(&out))
+        out.type = SDL_NOEVENT;
+    return out;
+}
+
+SDL_Event motion(int x, int y) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = (Uint16)x;
+    e.motion.y = (Uint16)y;
+    return e;
+}
+
+SDL_Event click(int x, int y) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = (Uint16)x;
+    e.button.y = (Uint16)y;
+    return e;
+}
+
+SDL_Event joy_button(int b) {
+    SDL_Event e = {};
+    e.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.button = (Uint8)b;
+    e.jbutton.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event joy_hat(int value) {
+    SDL_Event e = {};
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.type = SDL_JOYHATMOTION;
+    e.jhat.value = (Uint8)value;
+    return e;
+}
+
+class Layer : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        finish();
+        scale_wanted = 1;
+        fullscreen_wanted = gamepad_wanted = 0;
+    }
+};
+
+TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
+    start({1, 0, 0});
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(screen->w, WIDTH);
+    EXPECT_EQ(screen->h, HEIGHT);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "no joystick code without the option";
+    SDL_Event e = through(motion(301, 151));
+    EXPECT_EQ(e.type, SDL_MOUSEMOTION);
+    EXPECT_EQ(e.motion.x, 301);
+    EXPECT_EQ(e.motion.y, 151);
+    e = through(joy_button(0));
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "not turned into a key without the option";
+}
+
+// SDL's headless driver knows no desktop size: the auto scale is then 1, a plain window.
+TEST_F(Layer, AutoScaleWithoutADesktopSizeOpensThePlainWindow) {
+    start({SCALE_AUTO, 0, 0});
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(screen->w, WIDTH);
+    EXPECT_EQ(screen->h, HEIGHT);
+}
+
+TEST_F(Layer, AScaledWindowGetsOnlyTheHandedRectanglesAndAFlipGetsAll) {
+    start({3, 0, 0});
+    SDL_Surface *window = SDL_GetVideoSurface();
+    ASSERT_NE(screen, window);
+    EXPECT_EQ(screen->w, WIDTH);
+    EXPECT_EQ(screen->h, HEIGHT);
+    EXPECT_EQ(window->w, 3 * WIDTH);
+    EXPECT_EQ(window->h, 3 * HEIGHT);
+    EXPECT_EQ(screen->format->BitsPerPixel, window->format->BitsPerPixel);
+
+    // The start-up flipped nothing yet: the window is black.
+    EXPECT_EQ(window_misses(3, [](int, int) { return false; }), 0);
+    paint_pattern();
+    SDL_Rect handed[2] = {make_rect(10, 20, 5, 4), make_rect(300, 230, 20, 10)};
+    SDL_UpdateRects(screen, 2, handed);
+    EXPECT_EQ(window_misses(3,
+                            [](int x, int y) {
+                                return (x >= 10 && x < 15 && y >= 20 && y < 24) ||
+                                       (x >= 300 && y >= 230);
+                            }),
+              0);
+    SDL_Flip(screen);
+    EXPECT_EQ(window_misses(3, [](int, int) { return true; }), 0);
+}
+
+TEST_F(Layer, ThePointerInAScaledWindowIsTheScreensColumnAndRow) {
+    start({3, 0, 0});
+    struct {
+        int x, y, want_x, want_y;
+    } cases[] = {
+        {0, 0, 0, 0}, {2, 2, 0, 0}, {3, 5, 1, 1}, {301, 151, 100, 50}, {959, 719, 319, 239}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        SDL_Event e = through(motion(c.x, c.y));
+        ASSERT_EQ(e.type, SDL_MOUSEMOTION);
+        EXPECT_EQ(e.motion.x, c.want_x);
+        EXPECT_EQ(e.motion.y, c.want_y);
+        e = through(click(c.x, c.y));
+        ASSERT_EQ(e.type, SDL_MOUSEBUTTONDOWN);
+        EXPECT_EQ(e.button.x, c.want_x);
+        EXPECT_EQ(e.button.y, c.want_y);
+    }
+}
+
+// An empty file that SDL's Linux joystick driver takes for a joystick with two axes and two
+// buttons, axes 2 and 3 making a hat.
+class LayerWithJoystick : public Layer {
+  protected:
+    std::string device;
+    void SetUp() override {
+        device = std::string(getenv("HOME")) + "/js0";
+        int fd = open(device.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        setenv("SDL_JOYSTICK_DEVICE", device.c_str(), 1);
+        setenv("SDL_LINUX_JOYSTICK", ("'" + device + "' 2 1 0").c_str(), 1);
+    }
+    void TearDown() override {
+        Layer::TearDown();
+        unsetenv("SDL_JOYSTICK_DEVICE");
+        unsetenv("SDL_LINUX_JOYSTICK");
+    }
+};
+
+TEST_F(LayerWithJoystick, WithTheOptionJoystickEventsComeOutAsKeys) {
+    start({1, 0, 1});
+    ASSERT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    ASSERT_GE(SDL_NumJoysticks(), 1);
+    EXPECT_EQ(screen, SDL_GetVideoSurface()) << "a gamepad alone leaves the display as it is";
+    SDL_Event e = through(joy_button(0));
+    EXPECT_EQ(e.type, SDL_KEYDOWN);
+    EXPECT_EQ(e.key.keysym.sym, SDLK_SPACE);
+    e = through(joy_hat(SDL_HAT_LEFT));
+    EXPECT_EQ(e.type, SDL_KEYDOWN);
+    EXPECT_EQ(e.key.keysym.sym, SDLK_LEFT);
+    // Left to right: a release and a press, one after the other.
+    drain();
+    SDL_Event in = joy_hat(SDL_HAT_RIGHT);
+    ASSERT_EQ(SDL_PushEvent(&in), 0);
+    std::vector<std::string> keys;
+    while (SDL_PollEvent(&e))
+        keys.push_back(std::string(e.type == SDL_KEYDOWN ? "down " : "up ") +
+                       std::to_string(e.key.keysym.sym));
+    EXPECT_EQ(keys, (std::vector<std::string>{"up " + std::to_string(SDLK_LEFT),
+                                              "down " + std::to_string(SDLK_RIGHT)}));
+    e = through(joy_button(4));
+    EXPECT_EQ(e.type, SDL_NOEVENT) << "a shoulder button is no key";
+    e = through(motion(30, 40));
+    EXPECT_EQ(e.type, SDL_MOUSEMOTION);
+    EXPECT_EQ(e.motion.x, 30);
+}
+
+TEST_F(LayerWithJoystick, WithoutTheOptionTheJoystickIsNotOpened) {
+    start({1, 0, 0});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    SDL_Event e = through(joy_button(0));
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
+}
+
+// The layer's window, screen and joystick go with SDL_Quit: a start-up after a scaled one
+// with a gamepad is a plain one again.
+TEST_F(LayerWithJoystick, ASecondStartUpFindsNothingLeftOfTheFirst) {
+    start({3, 0, 1});
+    ASSERT_NE(screen, SDL_GetVideoSurface());
+    finish();
+    start({1, 0, 0});
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    SDL_Event e = through(motion(301, 151));
+    EXPECT_EQ(e.motion.x, 301) << "the pointer is scaled back by the first start-up's factor";
+    e = through(joy_button(0));
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "the first start-up's joystick still translates";
+}
+
+} // namespace
