@@ -40,6 +40,16 @@ endfunction()
 
 function(ff_device_packages)
   add_custom_target(device-packages)
+  # What the static link took in: the device's SDL drivers only, no codec libraries.
+  set(programs)
+  foreach(program fulcrumfrenzy-handheld fulcrumfrenzy-ezx)
+    if(TARGET ${program})
+      list(APPEND programs $<TARGET_FILE:${program}>)
+    endif()
+  endforeach()
+  add_test(NAME device.static_drivers
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py ${CMAKE_NM}
+                   ${programs})
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
     ff_device_package(opk fulcrumfrenzy.opk opk opendingux/package-opk.sh fulcrumfrenzy-handheld
                       opendingux/default.gcw0.desktop opendingux/controls.txt)
