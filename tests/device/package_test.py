@@ -154,6 +154,10 @@ def test_opk(package, work):
     entries = [line for line in listing.splitlines() if "squashfs-root" in line]
     check(entries and all(line.split()[1] == "root/root" for line in entries),
           "every file of the image belongs to root")
+    superblock = subprocess.run(["unsquashfs", "-s", str(package)], capture_output=True,
+                                text=True, check=True).stdout.splitlines()
+    for line in ("Filesystem is not exportable via NFS", "Xattrs are not stored"):
+        check(line in superblock, f"the image's superblock: {line}")
     folder = work / "opk"
     subprocess.run(["unsquashfs", "-q", "-n", "-d", str(folder), str(package)], check=True,
                    stdout=subprocess.DEVNULL)
