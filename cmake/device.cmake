@@ -28,7 +28,7 @@ function(ff_device_package target output kind script program)
     COMMAND ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP}
             sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output} $<TARGET_FILE:${program}>
     DEPENDS ${program} ${src}/dist/${script} ${files} ${pictures}
-            ${src}/tools/device/make_device_icons.py
+            ${src}/tools/device/make_device_icons.py ${src}/tools/make_images.py
     COMMENT "Packing ${output}" VERBATIM)
   add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
   add_dependencies(device-packages ${target})
