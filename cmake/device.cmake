@@ -28,7 +28,7 @@ function(ff_device_package target output kind script program)
     COMMAND ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP}
             sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output} $<TARGET_FILE:${program}>
     DEPENDS ${program} ${src}/dist/${script} ${files} ${pictures}
-            ${src}/tools/device/make_device_icons.py
+            ${src}/tools/device/make_device_icons.py ${src}/tools/make_images.py
     COMMENT "Packing ${output}" VERBATIM)
   add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
   add_dependencies(device-packages ${target})
@@ -40,6 +40,16 @@ endfunction()
 
 function(ff_device_packages)
   add_custom_target(device-packages)
+  # What the static link took in: the device's SDL drivers only, no codec libraries.
+  set(programs)
+  foreach(program fulcrumfrenzy-handheld fulcrumfrenzy-ezx)
+    if(TARGET ${program})
+      list(APPEND programs $<TARGET_FILE:${program}>)
+    endif()
+  endforeach()
+  add_test(NAME device.static_drivers
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py ${CMAKE_NM}
+                   ${programs})
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
     ff_device_package(opk fulcrumfrenzy.opk opk opendingux/package-opk.sh fulcrumfrenzy-handheld
                       opendingux/default.gcw0.desktop opendingux/controls.txt)

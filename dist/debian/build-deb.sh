@@ -4,12 +4,15 @@
 # dependencies worked out by dpkg-shlibdeps. Then runs lintian on it.
 #   dist/debian/build-deb.sh [BUILD_FOLDER]     (default build-deb/; the .deb is left in it)
 set -eu
+caller=$(pwd)
 cd "$(dirname "$0")/../.."
 for tool in dpkg-buildflags dpkg-shlibdeps lintian; do
     command -v $tool >/dev/null 2>&1 ||
         { echo "build-deb.sh: $tool is missing (tools/install-deps.sh test)" >&2; exit 1; }
 done
 build=${1:-build-deb}
+# A folder named on the command line is taken from where the caller stands.
+[ -z "${1:-}" ] || case $build in /*) ;; *) build=$caller/$build ;; esac
 jobs=${JOBS:-$(nproc)}
 
 # What debhelper would pass: optimisation, -g, the fortify and stack-protector flags, and the

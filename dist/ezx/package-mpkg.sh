@@ -5,10 +5,14 @@
 # that the phone's SDK builds from these sources.
 # STRIP, when set, names the strip tool for the program's processor.
 set -eu
+[ $# -eq 2 ] || { echo "usage: package-mpkg.sh OUT PROGRAM" >&2; exit 2; }
 out=$1 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 stage="$out.d"
+# The stage goes in any case and a half-written package on failure, so that make does not
+# take it for a finished one.
+trap 'status=$?; rm -rf "$stage"; [ "$status" -eq 0 ] || rm -f "$out"' EXIT
 game="$stage/fulcrumfrenzy"
 rm -rf "$stage" "$out"
 mkdir -p "$game/data/images"
@@ -25,4 +29,3 @@ cp "$here/run.sh" "$game/run.sh"
 chmod 755 "$game/run.sh"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
 (cd "$stage" && tar --numeric-owner --owner=2000 --group=233 -czf "$out" fulcrumfrenzy)
-rm -rf "$stage"

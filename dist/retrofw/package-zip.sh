@@ -5,10 +5,14 @@
 # those of the OpenDingux handhelds, so the controls text is theirs.
 # STRIP, when set, names the strip tool for the program's processor.
 set -eu
+[ $# -eq 2 ] || { echo "usage: package-zip.sh OUT PROGRAM" >&2; exit 2; }
 out=$1 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 stage="$out.d"
+# The stage goes in any case and a half-written package on failure, so that make does not
+# take it for a finished one.
+trap 'status=$?; rm -rf "$stage"; [ "$status" -eq 0 ] || rm -f "$out"' EXIT
 game="$stage/local/games/fulcrumfrenzy"
 rm -rf "$stage" "$out"
 mkdir -p "$game/data/images" "$stage/local/gmenu2x/sections/games"
@@ -23,4 +27,3 @@ cp "$here/../opendingux/controls.txt" "$game/"
 cp "$here/fulcrumfrenzy.lnk" "$stage/local/gmenu2x/sections/games/fulcrumfrenzy"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
 (cd "$stage" && zip -qrX "$out" local)
-rm -rf "$stage"

@@ -109,39 +109,43 @@ def play(folder, cwd, command):
             path.chmod(path.stat().st_mode & ~0o222)
     before = snapshot(folder)
     home = Path(tempfile.mkdtemp(prefix="ff-device-home."))
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
-           "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
-    runner = read_only_runner(folder)
-    if runner is None:
-        print("note: no private mount namespace here; the folder is only write-protected")
-        runner = []
-    print("run:", " ".join(command), "in", cwd)
-    proc = subprocess.Popen(runner + list(command), cwd=cwd, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
-    time.sleep(RUN_SECONDS)
-    alive = proc.poll() is None
-    check(alive, f"still in the attract cycle after {RUN_SECONDS} s")
-    if alive:
-        proc.send_signal(signal.SIGTERM)
+    # The home folder goes and the package folder is writable again whatever happens, so that
+    # a failed or broken run leaves nothing behind.
     try:
-        out, err = proc.communicate(timeout=15)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        out, err = proc.communicate()
-    if err:
-        print("stderr:", err.strip())
-    check(proc.returncode == 0, f"exit status 0 after SIGTERM (got {proc.returncode})")
-    check("Error:" not in err and "Warning:" not in err, "started without an error or warning")
-    rc = home / ".fulcrumfrenzyrc"
-    check(rc.is_file() and rc.read_text() == HALL_OF_FAME,
-          "the ten lines of the hall of fame in $HOME")
-    check(sorted(p.name for p in home.iterdir()) == [".fulcrumfrenzyrc"],
-          "nothing else in $HOME")
-    check(snapshot(folder) == before, "nothing changed in the package folder")
-    for path in [folder, *folder.rglob("*")]:
-        if not path.is_symlink():
-            path.chmod(path.stat().st_mode | 0o200)
-    shutil.rmtree(home)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+               "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+        runner = read_only_runner(folder)
+        if runner is None:
+            print("note: no private mount namespace here; the folder is only write-protected")
+            runner = []
+        print("run:", " ".join(command), "in", cwd)
+        proc = subprocess.Popen(runner + list(command), cwd=cwd, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        time.sleep(RUN_SECONDS)
+        alive = proc.poll() is None
+        check(alive, f"still in the attract cycle after {RUN_SECONDS} s")
+        if alive:
+            proc.send_signal(signal.SIGTERM)
+        try:
+            out, err = proc.communicate(timeout=15)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            out, err = proc.communicate()
+        if err:
+            print("stderr:", err.strip())
+        check(proc.returncode == 0, f"exit status 0 after SIGTERM (got {proc.returncode})")
+        check("Error:" not in err and "Warning:" not in err, "started without an error or warning")
+        rc = home / ".fulcrumfrenzyrc"
+        check(rc.is_file() and rc.read_text() == HALL_OF_FAME,
+              "the ten lines of the hall of fame in $HOME")
+        check(sorted(p.name for p in home.iterdir()) == [".fulcrumfrenzyrc"],
+              "nothing else in $HOME")
+        check(snapshot(folder) == before, "nothing changed in the package folder")
+    finally:
+        for path in [folder, *folder.rglob("*")]:
+            if not path.is_symlink():
+                path.chmod(path.stat().st_mode | 0o200)
+        shutil.rmtree(home)
 
 
 def files_under(folder):
@@ -154,6 +158,10 @@ def test_opk(package, work):
     entries = [line for line in listing.splitlines() if "squashfs-root" in line]
     check(entries and all(line.split()[1] == "root/root" for line in entries),
           "every file of the image belongs to root")
+    superblock = subprocess.run(["unsquashfs", "-s", str(package)], capture_output=True,
+                                text=True, check=True).stdout.splitlines()
+    for line in ("Filesystem is not exportable via NFS", "Xattrs are not stored"):
+        check(line in superblock, f"the image's superblock: {line}")
     folder = work / "opk"
     subprocess.run(["unsquashfs", "-q", "-n", "-d", str(folder), str(package)], check=True,
                    stdout=subprocess.DEVNULL)

@@ -2,6 +2,13 @@ if(FF_BUILD_HANDHELD AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME install.launcher_runs_from_destdir
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(install.launcher_runs_from_destdir PROPERTIES TIMEOUT 60)
+  set(ff_programs_with_help $<TARGET_FILE:fulcrumfrenzy-handheld>)
+  if(FF_BUILD_EZX)
+    list(APPEND ff_programs_with_help $<TARGET_FILE:fulcrumfrenzy-ezx>)
+  endif()
+  add_test(NAME install.manual_page_lists_the_options
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/manpage_options_test.py
+                   ${PROJECT_SOURCE_DIR}/dist/fulcrumfrenzy.6 ${ff_programs_with_help})
 endif()
 add_test(NAME pictures.icons_match_pictures
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/make_icon.py --check --root ${PROJECT_SOURCE_DIR})
