@@ -190,6 +190,7 @@ extern int scale_wanted;        // window scale 1 to MAX_SCALE, or SCALE_AUTO
 extern Uint8 fullscreen_wanted; // --fullscreen
 extern Uint8 gamepad_wanted;    // --gamepad: a joystick plays as the keys
 extern Uint8 record_scores;     // --record-scores: initials are entered after a high score
+extern Uint8 hide_cursor;       // --hide-cursor: no mouse pointer over the game
 
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).

@@ -10,6 +10,7 @@ int scale_wanted = 1;
 Uint8 fullscreen_wanted = 0;
 Uint8 gamepad_wanted = 0;
 Uint8 record_scores = 0;
+Uint8 hide_cursor = 0;
 
 static const char usage[] =
     "Usage: %s [OPTION]...\n"
@@ -22,6 +23,7 @@ static const char usage[] =
     "  --no-gamepad       ignore joysticks (the default)\n"
     "  --record-scores    enter your initials after a high score\n"
     "  --no-record-scores leave the hall of fame as it is (the default)\n"
+    "  --hide-cursor      hide the mouse pointer (on a framebuffer SDL draws its own)\n"
     "  --help             show this help and exit\n"
     "\n"
     "With no option the game plays exactly as on the handheld. A later option overrides an\n"
@@ -62,6 +64,8 @@ int parse_options(int argc, char **argv) {
             record_scores = 1;
         } else if (strcmp(arg, "--no-record-scores") == 0) {
             record_scores = 0;
+        } else if (strcmp(arg, "--hide-cursor") == 0) {
+            hide_cursor = 1;
         } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
             const char *value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : NULL);
             int n = value != NULL ? scale_value(value) : 0;

@@ -1,7 +1,7 @@
 // The desktop programs' additions: a window N times as large, full screen on a larger display,
-// the window icon and a gamepad. The two desktop programs are linked with --wrap for the
-// SDL calls below. With no option given, each forwards its call to SDL unchanged; the game
-// itself never knows: it draws into its 320x240 screen and reads key events as always.
+// the window icon, a hidden pointer and a gamepad. The two desktop programs are linked with
+// --wrap for the SDL calls below. With no option given, each forwards its call to SDL unchanged;
+// the game itself never knows: it draws into its 320x240 screen and reads key events as always.
 #include "../fulcrum.h"
 
 #include <SDL_image.h>
@@ -124,9 +124,7 @@ static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
     return picture;
 }
 
-extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
-    if (!additions_wanted())
-        return __real_SDL_SetVideoMode(width, height, bpp, flags);
+static SDL_Surface *open_desktop_mode(int width, int height, int bpp, Uint32 flags) {
     if (!icon_set) {
         set_icon(); // it must come before the first mode
         icon_set = 1;
@@ -142,6 +140,15 @@ extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, 
     }
     if (result != NULL && gamepad_wanted && pad == NULL)
         open_pad();
+    return result;
+}
+
+extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    SDL_Surface *result = additions_wanted() ? open_desktop_mode(width, height, bpp, flags)
+                                             : __real_SDL_SetVideoMode(width, height, bpp, flags);
+    // On a framebuffer SDL draws its own arrow over the picture, mouse or not.
+    if (result != NULL && hide_cursor)
+        SDL_ShowCursor(SDL_DISABLE);
     return result;
 }
 

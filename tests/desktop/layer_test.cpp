@@ -123,7 +123,7 @@ class Layer : public ::testing::Test {
     void TearDown() override {
         finish();
         scale_wanted = 1;
-        fullscreen_wanted = gamepad_wanted = 0;
+        fullscreen_wanted = gamepad_wanted = hide_cursor = 0;
     }
 };
 
@@ -139,6 +139,24 @@ TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
     EXPECT_EQ(e.motion.y, 151);
     e = through(joy_button(0));
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "not turned into a key without the option";
+}
+
+// SDL draws its own arrow on a framebuffer: it goes only when asked, in a plain or scaled window.
+TEST_F(Layer, ThePointerIsHiddenOnlyWhenAskedFor) {
+    start({1, 0, 0});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    finish();
+    const int scales[] = {1, 2};
+    for (int n : scales) {
+        hide_cursor = 1;
+        start({n, 0, 0});
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "scale " << n;
+        hide_cursor = 0;
+        SDL_ShowCursor(SDL_ENABLE); // SDL keeps the state across SDL_Quit
+        finish();
+    }
+    start({1, 0, 0});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 // SDL's headless driver knows no desktop size: the auto scale is then 1, a plain window.

@@ -171,7 +171,7 @@ def test_opk(package, work):
     fields = read_fields(folder / "default.gcw0.desktop", "[Desktop Entry]")
     expect_fields("default.gcw0.desktop", fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
-        "Exec": "fulcrumfrenzy-handheld --record-scores", "Icon": "fulcrumfrenzy",
+        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor", "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
         "X-OD-Manual": "controls.txt"})
     check(png_size(folder / (fields.get("Icon", "") + ".png")) == (32, 32), "a 32x32 PNG icon")
@@ -200,7 +200,7 @@ def test_zip(package, work):
     where = "/usr/local/games/fulcrumfrenzy/"
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
-        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores",
+        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor",
         "manual": where + "controls.txt"})
 
     def on_card(path):  # the card's local/ is the device's /usr/local

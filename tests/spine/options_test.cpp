@@ -11,13 +11,13 @@ namespace {
 struct parsed {
     int status;
     int scale;
-    int fullscreen, gamepad, record;
+    int fullscreen, gamepad, record, hide;
     std::string out, err;
 };
 
 parsed parse(std::vector<std::string> args) {
     scale_wanted = 1;
-    fullscreen_wanted = gamepad_wanted = record_scores = 0;
+    fullscreen_wanted = gamepad_wanted = record_scores = hide_cursor = 0;
     args.insert(args.begin(), "/usr/lib/games/fulcrumfrenzy/fulcrumfrenzy-handheld");
     std::vector<char *> argv;
     for (auto &a : args)
@@ -26,7 +26,9 @@ parsed parse(std::vector<std::string> args) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = parse_options((int)args.size(), argv.data());
-    parsed p{status, scale_wanted, fullscreen_wanted, gamepad_wanted, record_scores, "", ""};
+    parsed p{
+        status, scale_wanted, fullscreen_wanted, gamepad_wanted, record_scores, hide_cursor, "",
+        ""};
     p.out = testing::internal::GetCapturedStdout();
     p.err = testing::internal::GetCapturedStderr();
     return p;
@@ -34,25 +36,27 @@ parsed parse(std::vector<std::string> args) {
 
 struct option_case {
     std::vector<std::string> args;
-    int status, scale, fullscreen, gamepad, record;
+    int status, scale, fullscreen, gamepad, record, hide;
 };
 
 TEST(Options, EachSetsItsAdditionAndTheLastOneWins) {
     const option_case cases[] = {
-        {{}, -1, 1, 0, 0, 0},
-        {{"--scale", "3"}, -1, 3, 0, 0, 0},
-        {{"--scale=8"}, -1, 8, 0, 0, 0},
-        {{"--scale", "1"}, -1, 1, 0, 0, 0},
-        {{"--scale", "auto"}, -1, SCALE_AUTO, 0, 0, 0},
-        {{"--scale", "auto", "--scale", "2"}, -1, 2, 0, 0, 0},
-        {{"--fullscreen"}, -1, 1, 1, 0, 0},
-        {{"--gamepad"}, -1, 1, 0, 1, 0},
-        {{"--gamepad", "--no-gamepad"}, -1, 1, 0, 0, 0},
-        {{"--record-scores"}, -1, 1, 0, 0, 1},
-        {{"--record-scores", "--no-record-scores"}, -1, 1, 0, 0, 0},
-        {{"--scale", "auto", "--gamepad", "--record-scores", "--fullscreen"},
+        {{}, -1, 1, 0, 0, 0, 0},
+        {{"--scale", "3"}, -1, 3, 0, 0, 0, 0},
+        {{"--scale=8"}, -1, 8, 0, 0, 0, 0},
+        {{"--scale", "1"}, -1, 1, 0, 0, 0, 0},
+        {{"--scale", "auto"}, -1, SCALE_AUTO, 0, 0, 0, 0},
+        {{"--scale", "auto", "--scale", "2"}, -1, 2, 0, 0, 0, 0},
+        {{"--fullscreen"}, -1, 1, 1, 0, 0, 0},
+        {{"--gamepad"}, -1, 1, 0, 1, 0, 0},
+        {{"--gamepad", "--no-gamepad"}, -1, 1, 0, 0, 0, 0},
+        {{"--record-scores"}, -1, 1, 0, 0, 1, 0},
+        {{"--record-scores", "--no-record-scores"}, -1, 1, 0, 0, 0, 0},
+        {{"--hide-cursor"}, -1, 1, 0, 0, 0, 1},
+        {{"--scale", "auto", "--gamepad", "--record-scores", "--fullscreen", "--hide-cursor"},
          -1,
          SCALE_AUTO,
+         1,
          1,
          1,
          1},
@@ -65,6 +69,7 @@ TEST(Options, EachSetsItsAdditionAndTheLastOneWins) {
         EXPECT_EQ(p.fullscreen, c.fullscreen) << where;
         EXPECT_EQ(p.gamepad, c.gamepad) << where;
         EXPECT_EQ(p.record, c.record) << where;
+        EXPECT_EQ(p.hide, c.hide) << where;
         EXPECT_EQ(p.out + p.err, "") << where;
     }
 }
@@ -89,8 +94,9 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     parsed p = parse({"--help", "--frobnicate"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.err, "");
-    for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
-                             "--no-gamepad", "--record-scores", "--no-record-scores", "--help"})
+    for (const char *word :
+         {"--scale N", "--scale auto", "--fullscreen", "--gamepad", "--no-gamepad",
+          "--record-scores", "--no-record-scores", "--hide-cursor", "--help"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
 }

@@ -93,20 +93,11 @@ def read_png(path):
                                            for y in range(height)))
 
 
-# The top-left corner SDL's framebuffer driver draws its arrow pointer in: the game leaves the
-# pointer to SDL (on a desktop the window system draws it, outside the picture), and with no
-# mouse (SDL_NOMOUSE=1) it never leaves the corner. Its 16x16 box is left out of every
-# comparison; the rest of the screen must be exact.
-POINTER_BOX = 16
-
-
 def screen_mask(channels):
-    """A mask over a 320x240 RGB picture keeping the given bits of each channel, and nothing of
-    the pointer's corner."""
-    mask = bytearray(bytes(channels) * (WIDTH * HEIGHT))
-    for y in range(POINTER_BOX):
-        mask[3 * WIDTH * y:3 * (WIDTH * y + POINTER_BOX)] = bytes(3 * POINTER_BOX)
-    return int.from_bytes(mask, "big")
+    """A mask over a 320x240 RGB picture keeping the given bits of each channel. The whole
+    screen counts: the package starts the game with --hide-cursor, so SDL's framebuffer driver
+    draws no arrow over it."""
+    return int.from_bytes(bytes(channels) * (WIDTH * HEIGHT), "big")
 
 
 # The game draws 16-bit pixels; the snapshot tool and QEMU's screendump both widen them to 8
@@ -150,7 +141,7 @@ class Reference:
         return True
 
     def differences(self, screen):
-        """How many pixels outside the pointer's corner differ in their 5-6-5 bits."""
+        """How many pixels differ in their 5-6-5 bits."""
         if (screen.width, screen.height) != (WIDTH, HEIGHT):
             return WIDTH * HEIGHT
         keep = MASK_565.to_bytes(3 * WIDTH * HEIGHT, "big")
@@ -177,7 +168,9 @@ class Machine:
         self.command = [
             args.qemu, "-M", "malta", "-cpu", "24Kf", "-m", "128",
             "-kernel", args.kernel, "-initrd", args.initrd,
-            "-append", "console=ttyS0 quiet",
+            # A handheld shows no console: its text cursor would blink on the screen until
+            # the game's first picture covers it.
+            "-append", "console=ttyS0 quiet vt.global_cursor_default=0",
             "-display", "none", "-nic", "none", "-no-reboot",
             "-serial", "file:" + self.serial_path,
             "-monitor", "unix:%s,server,nowait" % self.monitor_path,
