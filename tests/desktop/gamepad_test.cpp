@@ -9,33 +9,6 @@
 
 namespace {
 
-SDL_Event axis(int which_axis, int value) {
-    SDL_Event e = {};
-    e.type = SDL_JOYAXISMOTION;
-    e.jaxis.type = SDL_JOYAXISMOTION;
-    e.jaxis.axis = (Uint8)which_axis;
-    e.jaxis.value = (Sint16)value;
-    return e;
-}
-
-SDL_Event hat(int which_hat, int value) {
-    SDL_Event e = {};
-    e.type = SDL_JOYHATMOTION;
-    e.jhat.type = SDL_JOYHATMOTION;
-    e.jhat.hat = (Uint8)which_hat;
-    e.jhat.value = (Uint8)value;
-    return e;
-}
-
-SDL_Event button(int b, bool down) {
-    SDL_Event e = {};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.type = e.type;
-    e.jbutton.button = (Uint8)b;
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
 SDL_Event ball(void) {
     SDL_Event e = {};
     e.type = SDL_JOYBALLMOTION;
@@ -97,64 +70,64 @@ TEST(Gamepad, JoystickEventsBecomeKeyPressesAndReleases) {
     const int DZ = GAMEPAD_DEAD_ZONE;
     std::vector<sequence> table = {
         {"the stick across its dead zone and over to the other side",
-         {{axis(0, DZ), ""},
-          {axis(0, DZ + 1), "down right"},
-          {axis(0, 20000), ""},
-          {axis(0, 32767), ""},
-          {axis(0, DZ), "up right"},
-          {axis(0, -DZ), ""},
-          {axis(0, -DZ - 1), "down left"},
-          {axis(0, -32768), ""},
-          {axis(0, 32767), "up left, down right"},
-          {axis(0, -32768), "up right, down left"},
-          {axis(0, 0), "up left"},
-          {axis(0, 0), ""}}},
+         {{joy_axis(0, DZ), ""},
+          {joy_axis(0, DZ + 1), "down right"},
+          {joy_axis(0, 20000), ""},
+          {joy_axis(0, 32767), ""},
+          {joy_axis(0, DZ), "up right"},
+          {joy_axis(0, -DZ), ""},
+          {joy_axis(0, -DZ - 1), "down left"},
+          {joy_axis(0, -32768), ""},
+          {joy_axis(0, 32767), "up left, down right"},
+          {joy_axis(0, -32768), "up right, down left"},
+          {joy_axis(0, 0), "up left"},
+          {joy_axis(0, 0), ""}}},
         {"the stick's other axes and the second stick do nothing",
-         {{axis(1, 32767), ""},
-          {axis(1, -32768), ""},
-          {axis(2, -32768), ""},
-          {axis(3, 32767), ""}}},
+         {{joy_axis(1, 32767), ""},
+          {joy_axis(1, -32768), ""},
+          {joy_axis(2, -32768), ""},
+          {joy_axis(3, 32767), ""}}},
         {"the hat, diagonals included",
-         {{hat(0, SDL_HAT_LEFT), "down left"},
-          {hat(0, SDL_HAT_LEFTUP), ""},
-          {hat(0, SDL_HAT_LEFTDOWN), ""},
-          {hat(0, SDL_HAT_UP), "up left"},
-          {hat(0, SDL_HAT_DOWN), ""},
-          {hat(0, SDL_HAT_RIGHTDOWN), "down right"},
-          {hat(0, SDL_HAT_RIGHTUP), ""},
-          {hat(0, SDL_HAT_LEFT), "up right, down left"},
-          {hat(0, SDL_HAT_CENTERED), "up left"},
-          {hat(1, SDL_HAT_LEFT), ""}}},
+         {{joy_hat(0, SDL_HAT_LEFT), "down left"},
+          {joy_hat(0, SDL_HAT_LEFTUP), ""},
+          {joy_hat(0, SDL_HAT_LEFTDOWN), ""},
+          {joy_hat(0, SDL_HAT_UP), "up left"},
+          {joy_hat(0, SDL_HAT_DOWN), ""},
+          {joy_hat(0, SDL_HAT_RIGHTDOWN), "down right"},
+          {joy_hat(0, SDL_HAT_RIGHTUP), ""},
+          {joy_hat(0, SDL_HAT_LEFT), "up right, down left"},
+          {joy_hat(0, SDL_HAT_CENTERED), "up left"},
+          {joy_hat(1, SDL_HAT_LEFT), ""}}},
         {"stick and hat together: a side stays held while either holds it",
-         {{axis(0, 30000), "down right"},
-          {hat(0, SDL_HAT_RIGHT), ""},
-          {axis(0, 0), ""},
-          {hat(0, SDL_HAT_RIGHTUP), ""},
-          {hat(0, SDL_HAT_CENTERED), "up right"},
-          {hat(0, SDL_HAT_LEFT), "down left"},
-          {axis(0, 30000), "down right"},
-          {hat(0, SDL_HAT_CENTERED), "up left"},
-          {axis(0, -30000), "up right, down left"},
-          {axis(0, 0), "up left"}}},
+         {{joy_axis(0, 30000), "down right"},
+          {joy_hat(0, SDL_HAT_RIGHT), ""},
+          {joy_axis(0, 0), ""},
+          {joy_hat(0, SDL_HAT_RIGHTUP), ""},
+          {joy_hat(0, SDL_HAT_CENTERED), "up right"},
+          {joy_hat(0, SDL_HAT_LEFT), "down left"},
+          {joy_axis(0, 30000), "down right"},
+          {joy_hat(0, SDL_HAT_CENTERED), "up left"},
+          {joy_axis(0, -30000), "up right, down left"},
+          {joy_axis(0, 0), "up left"}}},
         {"face buttons fire, start is Return, back is Escape",
-         {{button(0, true), "down space"},
-          {button(0, false), "up space"},
-          {button(1, true), "down space"},
-          {button(2, true), "down space"},
-          {button(2, false), "up space"},
-          {button(1, false), "up space"},
-          {button(3, true), "down space"},
-          {button(3, false), "up space"},
-          {button(7, true), "down return"},
-          {button(7, false), "up return"},
-          {button(6, true), "down escape"},
-          {button(6, false), "up escape"}}},
+         {{joy_button(0, true), "down space"},
+          {joy_button(0, false), "up space"},
+          {joy_button(1, true), "down space"},
+          {joy_button(2, true), "down space"},
+          {joy_button(2, false), "up space"},
+          {joy_button(1, false), "up space"},
+          {joy_button(3, true), "down space"},
+          {joy_button(3, false), "up space"},
+          {joy_button(7, true), "down return"},
+          {joy_button(7, false), "up return"},
+          {joy_button(6, true), "down escape"},
+          {joy_button(6, false), "up escape"}}},
         {"the shoulders, the guide button, stick clicks and trackballs do nothing",
-         {{button(4, true), ""},
-          {button(5, true), ""},
-          {button(8, true), ""},
-          {button(9, true), ""},
-          {button(10, false), ""},
+         {{joy_button(4, true), ""},
+          {joy_button(5, true), ""},
+          {joy_button(8, true), ""},
+          {joy_button(9, true), ""},
+          {joy_button(10, false), ""},
           {ball(), ""}}},
     };
     for (const sequence &seq : table) {
@@ -167,10 +140,10 @@ TEST(Gamepad, JoystickEventsBecomeKeyPressesAndReleases) {
 
 TEST(Gamepad, AResetLetsGoOfEverythingWithoutSendingReleases) {
     gamepad_reset();
-    EXPECT_EQ(keys_of(hat(0, SDL_HAT_LEFT)), "down left");
+    EXPECT_EQ(keys_of(joy_hat(0, SDL_HAT_LEFT)), "down left");
     gamepad_reset();
-    EXPECT_EQ(keys_of(hat(0, SDL_HAT_CENTERED)), "");
-    EXPECT_EQ(keys_of(hat(0, SDL_HAT_LEFT)), "down left");
+    EXPECT_EQ(keys_of(joy_hat(0, SDL_HAT_CENTERED)), "");
+    EXPECT_EQ(keys_of(joy_hat(0, SDL_HAT_LEFT)), "down left");
 }
 
 // The game's loops with every drain's joystick events turned into keys on the way, as the
@@ -204,19 +177,19 @@ class GamepadPlay : public ::testing::Test {
 
 TEST_F(GamepadPlay, StartBeginsAGameAndBackQuitsFromTheAttractPages) {
     harness_idle(20);
-    harness_script({button(7, true)});
+    harness_script({joy_button(7, true)});
     EXPECT_EQ(title(), 0) << "start should begin a game";
     EXPECT_EQ(harness_drains(), 21);
 
     harness_reset();
     translate_drains();
     harness_idle(5);
-    harness_script({button(6, true), button(6, false)});
+    harness_script({joy_button(6, true), joy_button(6, false)});
     EXPECT_EQ(title(), 2) << "back should quit, as Escape does";
 
     harness_reset();
     translate_drains();
-    harness_script({button(2, true), button(2, false)});
+    harness_script({joy_button(2, true), joy_button(2, false)});
     EXPECT_EQ(title(), 0) << "a face button starts a game, as the fire keys do";
 }
 
@@ -228,14 +201,14 @@ TEST_F(GamepadPlay, TheHatAndStickMoveTheCannonAndAFaceButtonFires) {
         game_frame(&s);
     ASSERT_EQ(cannon_x, 0);
 
-    harness_script({hat(0, SDL_HAT_LEFTUP)});
+    harness_script({joy_hat(0, SDL_HAT_LEFTUP)});
     for (int i = 0; i < 16; i++) {
         game_frame(&s);
         teeter = 0; // keep the board level: a tip-over is not what this is about
     }
     EXPECT_LT(cannon_x, -20) << "the hat held left";
     EXPECT_TRUE(s.left_held);
-    harness_script({hat(0, SDL_HAT_CENTERED)});
+    harness_script({joy_hat(0, SDL_HAT_CENTERED)});
     game_frame(&s);
     EXPECT_FALSE(s.left_held) << "the hat let go";
 
@@ -244,21 +217,21 @@ TEST_F(GamepadPlay, TheHatAndStickMoveTheCannonAndAFaceButtonFires) {
         teeter = 0;
     }
     int left_at = cannon_x;
-    harness_script({axis(0, 30000)});
+    harness_script({joy_axis(0, 30000)});
     for (int i = 0; i < 16; i++) {
         game_frame(&s);
         teeter = 0;
     }
     EXPECT_GT(cannon_x, left_at + 20) << "the stick held right";
-    harness_script({axis(0, 2000)});
+    harness_script({joy_axis(0, 2000)});
     game_frame(&s);
     EXPECT_FALSE(s.right_held) << "a stick back inside its dead zone lets go";
 
     ASSERT_FALSE(s.shot_active);
-    harness_script({button(0, true)});
+    harness_script({joy_button(0, true)});
     game_frame(&s);
     EXPECT_TRUE(s.shot_active) << "button A fires in this build";
-    harness_script({button(0, false), button(6, true)});
+    harness_script({joy_button(0, false), joy_button(6, true)});
     game_frame(&s);
     EXPECT_TRUE(s.done) << "back leaves the game, as Escape does";
     EXPECT_EQ(s.quit, 0);

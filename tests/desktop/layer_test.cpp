@@ -3,6 +3,7 @@
 // rectangles handed over, or all of it on a flip), the pointer scaled back, joystick events
 // from SDL's own Linux driver turned into keys, and a second start-up in the same process
 // finding nothing left of the first.
+#include "events.h"
 #include "fulcrum.h"
 
 #include <gtest/gtest.h>
@@ -81,15 +82,6 @@ SDL_Event through(SDL_Event in) {
     return out;
 }
 
-SDL_Event motion(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    return e;
-}
-
 SDL_Event click(int x, int y) {
     SDL_Event e = {};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -98,23 +90,6 @@ SDL_Event click(int x, int y) {
     e.button.state = SDL_PRESSED;
     e.button.x = (Uint16)x;
     e.button.y = (Uint16)y;
-    return e;
-}
-
-SDL_Event joy_button(int b) {
-    SDL_Event e = {};
-    e.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = (Uint8)b;
-    e.jbutton.state = SDL_PRESSED;
-    return e;
-}
-
-SDL_Event joy_hat(int value) {
-    SDL_Event e = {};
-    e.type = SDL_JOYHATMOTION;
-    e.jhat.type = SDL_JOYHATMOTION;
-    e.jhat.value = (Uint8)value;
     return e;
 }
 
@@ -133,11 +108,11 @@ TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
     EXPECT_EQ(screen->w, WIDTH);
     EXPECT_EQ(screen->h, HEIGHT);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "no joystick code without the option";
-    SDL_Event e = through(motion(301, 151));
+    SDL_Event e = through(mouse_motion(301, 151));
     EXPECT_EQ(e.type, SDL_MOUSEMOTION);
     EXPECT_EQ(e.motion.x, 301);
     EXPECT_EQ(e.motion.y, 151);
-    e = through(joy_button(0));
+    e = through(joy_button(0, true));
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "not turned into a key without the option";
 }
 
@@ -200,7 +175,7 @@ TEST_F(Layer, ThePointerInAScaledWindowIsTheScreensColumnAndRow) {
         {0, 0, 0, 0}, {2, 2, 0, 0}, {3, 5, 1, 1}, {301, 151, 100, 50}, {959, 719, 319, 239}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        SDL_Event e = through(motion(c.x, c.y));
+        SDL_Event e = through(mouse_motion(c.x, c.y));
         ASSERT_EQ(e.type, SDL_MOUSEMOTION);
         EXPECT_EQ(e.motion.x, c.want_x);
         EXPECT_EQ(e.motion.y, c.want_y);
@@ -236,15 +211,15 @@ TEST_F(LayerWithJoystick, WithTheOptionJoystickEventsComeOutAsKeys) {
     ASSERT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     ASSERT_GE(SDL_NumJoysticks(), 1);
     EXPECT_EQ(screen, SDL_GetVideoSurface()) << "a gamepad alone leaves the display as it is";
-    SDL_Event e = through(joy_button(0));
+    SDL_Event e = through(joy_button(0, true));
     EXPECT_EQ(e.type, SDL_KEYDOWN);
     EXPECT_EQ(e.key.keysym.sym, SDLK_SPACE);
-    e = through(joy_hat(SDL_HAT_LEFT));
+    e = through(joy_hat(0, SDL_HAT_LEFT));
     EXPECT_EQ(e.type, SDL_KEYDOWN);
     EXPECT_EQ(e.key.keysym.sym, SDLK_LEFT);
     // Left to right: a release and a press, one after the other.
     drain();
-    SDL_Event in = joy_hat(SDL_HAT_RIGHT);
+    SDL_Event in = joy_hat(0, SDL_HAT_RIGHT);
     ASSERT_EQ(SDL_PushEvent(&in), 0);
     std::vector<std::string> keys;
     while (SDL_PollEvent(&e))
@@ -252,9 +227,9 @@ TEST_F(LayerWithJoystick, WithTheOptionJoystickEventsComeOutAsKeys) {
                        std::to_string(e.key.keysym.sym));
     EXPECT_EQ(keys, (std::vector<std::string>{"up " + std::to_string(SDLK_LEFT),
                                               "down " + std::to_string(SDLK_RIGHT)}));
-    e = through(joy_button(4));
+    e = through(joy_button(4, true));
     EXPECT_EQ(e.type, SDL_NOEVENT) << "a shoulder button is no key";
-    e = through(motion(30, 40));
+    e = through(mouse_motion(30, 40));
     EXPECT_EQ(e.type, SDL_MOUSEMOTION);
     EXPECT_EQ(e.motion.x, 30);
 }
@@ -262,7 +237,7 @@ TEST_F(LayerWithJoystick, WithTheOptionJoystickEventsComeOutAsKeys) {
 TEST_F(LayerWithJoystick, WithoutTheOptionTheJoystickIsNotOpened) {
     start({1, 0, 0});
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
-    SDL_Event e = through(joy_button(0));
+    SDL_Event e = through(joy_button(0, true));
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
 }
 
@@ -274,9 +249,9 @@ TEST_F(LayerWithJoystick, ASecondStartUpFindsNothingLeftOfTheFirst) {
     finish();
     start({1, 0, 0});
     EXPECT_EQ(screen, SDL_GetVideoSurface());
-    SDL_Event e = through(motion(301, 151));
+    SDL_Event e = through(mouse_motion(301, 151));
     EXPECT_EQ(e.motion.x, 301) << "the pointer is scaled back by the first start-up's factor";
-    e = through(joy_button(0));
+    e = through(joy_button(0, true));
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "the first start-up's joystick still translates";
 }
 

@@ -111,55 +111,6 @@ size_t harness_pending(void) {
     return script.size();
 }
 
-static SDL_Event key_event(Uint8 type, SDLKey key, int mod) {
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = (SDLMod)mod;
-    return e;
-}
-
-SDL_Event key_down(SDLKey key, int mod) {
-    return key_event(SDL_KEYDOWN, key, mod);
-}
-SDL_Event key_up(SDLKey key, int mod) {
-    return key_event(SDL_KEYUP, key, mod);
-}
-
-SDL_Event mouse_motion(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    return e;
-}
-
-static SDL_Event mouse_button(Uint8 type, int button) {
-    SDL_Event e = {};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = (Uint8)button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
-SDL_Event mouse_button_down(int button) {
-    return mouse_button(SDL_MOUSEBUTTONDOWN, button);
-}
-SDL_Event mouse_button_up(int button) {
-    return mouse_button(SDL_MOUSEBUTTONUP, button);
-}
-
-SDL_Event quit_event(void) {
-    SDL_Event e = {};
-    e.type = SDL_QUIT;
-    e.quit.type = SDL_QUIT;
-    return e;
-}
-
 SDL_Surface *draw_aside(void (*draw)(void)) {
     SDL_Surface *real = screen;
     int flips = harness_flips;

@@ -5,6 +5,7 @@
 #define HARNESS_H
 
 #include "fulcrum.h"
+#include "events.h"
 #include "pixels.h"
 
 #include <functional>
@@ -35,14 +36,6 @@ extern int harness_forced_quits;
 extern int harness_flips;
 extern int harness_updates;
 extern std::vector<SDL_Rect> harness_last_update; // the rectangles of the last SDL_UpdateRects
-
-// Events.
-SDL_Event key_down(SDLKey key, int mod = KMOD_NONE);
-SDL_Event key_up(SDLKey key, int mod = KMOD_NONE);
-SDL_Event mouse_motion(int x, int y);
-SDL_Event mouse_button_down(int button = SDL_BUTTON_LEFT);
-SDL_Event mouse_button_up(int button = SDL_BUTTON_LEFT);
-SDL_Event quit_event(void);
 
 // Runs a full-screen drawer (a page of the attract cycle, say) on a copy of the screen and
 // returns that copy; the real screen and the flip count stay as they were.
