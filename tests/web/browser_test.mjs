@@ -392,13 +392,16 @@ async function hold(page, key, ms) {
     await page.keyboard.up(key);
 }
 
-// New balls in a recording: one that appears, or one lower than the ball before it.
+// New balls in a recording: the first seen, or one lower than the last ball seen. A ball only
+// rises, and one that passes behind a weight or through debris is not found for a look or two:
+// seen again higher up, it is the same ball.
 function launches(looks) {
-    let n = 0, previous = null;
+    let n = 0, last = null;
     for (const l of looks) {
-        if (l.ball && (!previous || l.ball.top > previous.top))
+        if (l.ball && (!last || l.ball.top > last.top))
             n++;
-        previous = l.ball;
+        if (l.ball)
+            last = l.ball;
     }
     return n;
 }
@@ -429,25 +432,28 @@ async function recentre(page, start_x) {
                    (l) => l.cannon && Math.abs(l.cannon.x - start_x) < 1, 2000);
 }
 
-// Runs a press (a key, a tap) and counts the balls launched in the next 600 ms (a ball's whole
+// Runs a press (a key, a tap) and counts the balls launched in the next ms (600: a ball's whole
 // flight). The press must find no ball in flight, or the game drops it by its own rule.
-async function balls_after(page, press) {
+// wrecked: the cannon was gone for a while; its sparks may take the ball's colours.
+async function balls_after(page, press, ms = 600) {
     await wait_for(page, 'no ball in flight', (l) => l.kind === 'game' && !l.ball, 3000);
-    const recording = page.evaluate(() => window.__probe.record(600));
+    const recording = page.evaluate((t) => window.__probe.record(t), ms);
     await sleep(50);
     await press();
-    return launches(await recording);
+    const looks = await recording;
+    return { fired: launches(looks), wrecked: looks.some((l) => l.kind === 'game' && !l.cannon) };
 }
 
-// As balls_after, but a press that launched nothing is tried again twice: on a slow machine a
-// weight can wreck the cannon just then, and a wrecked cannon drops fire presses.
-async function balls_after_tries(page, press) {
-    let fired = 0;
-    for (let attempt = 0; attempt < 3 && fired === 0; attempt++) {
+// As balls_after, but tried again, twice at most, when the press launched nothing or the cannon
+// was wrecked meanwhile: on a slow machine a weight can wreck the cannon just then, and a
+// wrecked cannon drops fire presses and throws sparks that the ball's count cannot tell apart.
+async function balls_after_tries(page, press, ms = 600) {
+    let seen = { fired: 0, wrecked: false };
+    for (let attempt = 0; attempt < 3 && (seen.fired === 0 || seen.wrecked); attempt++) {
         await cannon_at(page);
-        fired = await balls_after(page, press);
+        seen = await balls_after(page, press, ms);
     }
-    return fired;
+    return seen.fired;
 }
 
 // Where a press (a held key, a held button) took the cannon: 'left', 'right', or 'still' when
@@ -569,11 +575,7 @@ async function phone_and_failed_start(browser, log) {
         }],
         ['a tap on FIRE fires a ball, a held FIRE only one', async () => {
             const tap = await balls_after_tries(page3, () => touch_hold(page3, cdp, '[data-key=fire]', 60));
-            await cannon_at(page3);
-            const recording = page3.evaluate(() => window.__probe.record(900));
-            await sleep(50);
-            await touch_hold(page3, cdp, '[data-key=fire]', 700);
-            const held = launches(await recording);
+            const held = await balls_after_tries(page3, () => touch_hold(page3, cdp, '[data-key=fire]', 700), 900);
             expect(tap === 1 && held === 1, `a tap launched ${tap} balls, a held button ${held}`);
             await page3.screenshot({ path: path.join(out_dir, 'phone-shot.png') });
         }],
