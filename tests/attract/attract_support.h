@@ -49,4 +49,13 @@ struct picture_swap {
     picture_swap &operator=(const picture_swap &) = delete;
 };
 
+// A page loop's frame pacing, as the tables of both page tests give it.
+struct pacing_case {
+    Uint32 tick_step; // the clock's advance at every SDL_GetTicks: the frame's own work
+    Uint32 delay;     // what each frame then sleeps
+};
+inline void PrintTo(const pacing_case &c, std::ostream *os) {
+    *os << "step " << c.tick_step;
+}
+
 #endif

@@ -270,14 +270,6 @@ TEST_F(AttractCycle, QuitInTheFrameThePageRunsOutDrawsTheNextPageFirst) {
     EXPECT_EQ(harness_flips, 2);
 }
 
-struct pacing_case {
-    Uint32 tick_step; // the clock's advance at every SDL_GetTicks: the frame's own work
-    Uint32 delay;     // what each frame then sleeps
-};
-void PrintTo(const pacing_case &c, std::ostream *os) {
-    *os << "step " << c.tick_step;
-}
-
 class AttractPacing : public AttractCycle, public ::testing::WithParamInterface<pacing_case> {};
 
 TEST_P(AttractPacing, EachFrameSleepsWhatIsLeftOf16Milliseconds) {

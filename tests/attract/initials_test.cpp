@@ -488,14 +488,6 @@ TEST_F(Initials, AFailedWriteKeepsTheRowForShutdown) {
     EXPECT_NE(read_file(rc).find("name5=AAA\nhigh5=40000\n"), std::string::npos);
 }
 
-struct pacing_case {
-    Uint32 tick_step; // the clock's advance at every SDL_GetTicks: the frame's own work
-    Uint32 delay;     // what each frame then sleeps
-};
-void PrintTo(const pacing_case &c, std::ostream *os) {
-    *os << "step " << c.tick_step;
-}
-
 class InitialsPacing : public Initials, public ::testing::WithParamInterface<pacing_case> {};
 
 TEST_P(InitialsPacing, EachFrameSleepsWhatIsLeftOf16Milliseconds) {
