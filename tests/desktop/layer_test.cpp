@@ -83,17 +83,6 @@ SDL_Event through(SDL_Event in) {
     return out;
 }
 
-SDL_Event click(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = (Uint16)x;
-    e.button.y = (Uint16)y;
-    return e;
-}
-
 class Layer : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -180,7 +169,7 @@ TEST_F(Layer, ThePointerInAScaledWindowIsTheScreensColumnAndRow) {
         ASSERT_EQ(e.type, SDL_MOUSEMOTION);
         EXPECT_EQ(e.motion.x, c.want_x);
         EXPECT_EQ(e.motion.y, c.want_y);
-        e = through(click(c.x, c.y));
+        e = through(mouse_button_down(SDL_BUTTON_LEFT, c.x, c.y));
         ASSERT_EQ(e.type, SDL_MOUSEBUTTONDOWN);
         EXPECT_EQ(e.button.x, c.want_x);
         EXPECT_EQ(e.button.y, c.want_y);
