@@ -319,13 +319,20 @@ void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
         scale_to_window(surface, n, r);
 }
 
+// SDL's own, found once at start.
+static int (*const real_fill)(SDL_Surface *, SDL_Rect *,
+                              Uint32) = (int (*)(SDL_Surface *, SDL_Rect *,
+                                                 Uint32))dlsym(RTLD_NEXT, "SDL_FillRect");
+static int (*const real_blit)(SDL_Surface *, SDL_Rect *, SDL_Surface *,
+                              SDL_Rect *) = (int (*)(SDL_Surface *, SDL_Rect *, SDL_Surface *,
+                                                     SDL_Rect *))dlsym(RTLD_NEXT, "SDL_UpperBlit");
+
 extern "C" {
 int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
-    static auto real = (int (*)(SDL_Surface *, SDL_Rect *, Uint32))dlsym(RTLD_NEXT, "SDL_FillRect");
     if (suppress_drawing)
         return 0;
     frame_now.fills++;
-    int result = real(dst, dstrect, color);
+    int result = real_fill(dst, dstrect, color);
     if (count_pictures) {
         picture_counts[NUM_IMAGES].blits++;
         picture_counts[NUM_IMAGES].pixels += dstrect ? dstrect->w * dstrect->h : dst->w * dst->h;
@@ -334,8 +341,6 @@ int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
 }
 
 int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
-    static auto real = (int (*)(SDL_Surface *, SDL_Rect *, SDL_Surface *, SDL_Rect *))dlsym(
-        RTLD_NEXT, "SDL_UpperBlit");
     if (suppress_drawing)
         return 0;
     frame_now.blits++;
@@ -343,7 +348,7 @@ int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rec
         src = chip_source;
     if (count_pictures && dst == screen)
         count_blit(src, srcrect, dst, dstrect);
-    return real(src, srcrect, dst, dstrect);
+    return real_blit(src, srcrect, dst, dstrect);
 }
 }
 
