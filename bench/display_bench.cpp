@@ -320,15 +320,15 @@ void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
 }
 
 // SDL's own, found once at start.
-static int (*const real_fill)(SDL_Surface *, SDL_Rect *,
-                              Uint32) = (int (*)(SDL_Surface *, SDL_Rect *,
-                                                 Uint32))dlsym(RTLD_NEXT, "SDL_FillRect");
-static int (*const real_blit)(SDL_Surface *, SDL_Rect *, SDL_Surface *,
-                              SDL_Rect *) = (int (*)(SDL_Surface *, SDL_Rect *, SDL_Surface *,
-                                                     SDL_Rect *))dlsym(RTLD_NEXT, "SDL_UpperBlit");
+typedef int (*fill_fn)(SDL_Surface *, SDL_Rect *, Uint32);
+typedef int (*blit_fn)(SDL_Surface *, SDL_Rect *, SDL_Surface *, SDL_Rect *);
+static const fill_fn real_fill = (fill_fn)dlsym(RTLD_NEXT, "SDL_FillRect");
+static const blit_fn real_blit = (blit_fn)dlsym(RTLD_NEXT, "SDL_UpperBlit");
 
-extern "C" {
-int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+// The counting, under names of its own: callgrind files the two front functions under SDL's
+// names, with SDL's own.
+__attribute__((noinline)) static int fill_counted(SDL_Surface *dst, SDL_Rect *dstrect,
+                                                  Uint32 color) {
     if (suppress_drawing)
         return 0;
     frame_now.fills++;
@@ -340,7 +340,8 @@ int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
     return result;
 }
 
-int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+__attribute__((noinline)) static int blit_counted(SDL_Surface *src, SDL_Rect *srcrect,
+                                                  SDL_Surface *dst, SDL_Rect *dstrect) {
     if (suppress_drawing)
         return 0;
     frame_now.blits++;
@@ -349,6 +350,15 @@ int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rec
     if (count_pictures && dst == screen)
         count_blit(src, srcrect, dst, dstrect);
     return real_blit(src, srcrect, dst, dstrect);
+}
+
+extern "C" {
+int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+    return fill_counted(dst, dstrect, color);
+}
+
+int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+    return blit_counted(src, srcrect, dst, dstrect);
 }
 }
 

@@ -141,7 +141,7 @@ for run in dirty-plain dirty-rle-chips; do
             obj = $NF; sub(/.*\//, "", obj); sub(/\]$/, "", obj)
             fn = $0; sub(/^ *[0-9,]+ \([^)]*\) +/, "", fn); sub(/ \[[^]]*\]$/, "", fn)
             if (obj == "ff-bench") {
-                if (fn ~ /:display_|:SDL_FillRect|:SDL_UpperBlit|copy_rects|count_blit|hash_screen|frame_|pause_scope|note\(|^\?\?\?:malloc|^\?\?\?:calloc|^\?\?\?:realloc|^\?\?\?:free/)
+                if (fn ~ /:display_|fill_counted|blit_counted|copy_rects|count_blit|hash_screen|frame_|pause_scope|note\(|^\?\?\?:malloc|^\?\?\?:calloc|^\?\?\?:realloc|^\?\?\?:free/)
                     obj = "ff-bench: the benchmark (its display and counters)"
                 else
                     obj = "ff-bench: the game'"'"'s own code"

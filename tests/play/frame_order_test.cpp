@@ -298,8 +298,28 @@ TEST_F(FrameOrder, ATippingFrameSetsThePlayfieldUpAgainBeforeTheRestOfTheUpdate)
     SDL_FreeSurface(background);
     EXPECT_EQ(f.updated.shot_active, 0);
     EXPECT_EQ(teeter, 0);
-    // The release tick after the tip-over finds the weights hanging again: it may free one.
-    EXPECT_EQ(count_weights(is_hanging) + count_weights(is_falling), NUM_MONSTERS);
+    // The release tick comes after the tip-over: it finds every weight hanging again and frees
+    // one, which the reset would have caught had it come first.
+    EXPECT_EQ(count_weights(is_falling), 1);
+    EXPECT_EQ(count_weights(is_hanging), NUM_MONSTERS - 1);
+}
+
+// The tick's tilt comes before the tip-over's check: the frame whose tilt sinks the board
+// below the detonator's top tips it.
+TEST_F(FrameOrder, TheTicksTiltCountsInTheFramesOwnCheck) {
+    int limit = HEIGHT - images[IMG_DETONATOR]->h, right = 1;
+    while (teeter = right, board_y(319) <= limit)
+        right++;
+    frames(18);
+    checked_frame();
+    cannon_x = cannon_limit();
+    ASSERT_GT(cannon_x * 50 / 160, 0);
+    teeter = right - 1;
+    harness_script({});
+    harness_script({});
+    frame_views f = checked_frame(); // frame 20: a tick
+    EXPECT_EQ(f.flips, 13) << "tipped in the frame of the tilt";
+    EXPECT_EQ(teeter, 0);
 }
 
 TEST_F(FrameOrder, TheLevelCheckRepaintsAndThenResetsTheWeights) {
