@@ -52,7 +52,8 @@ if(Python3_FOUND)
                   --program $<TARGET_FILE:fulcrumfrenzy-${program}>
                   --repo ${PROJECT_SOURCE_DIR} --case ${case} ${spine_emulator}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77)
+        set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77
+          ENVIRONMENT "${FF_PYTHON_ENV}")
       endforeach()
     endif()
   endforeach()
