@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 enum { PAGE_TITLE, PAGE_INSTRUCTIONS, PAGE_HALL_OF_FAME, NUM_PAGES };
 
 // Draws one page with the game's own function onto a scratch surface and returns it; the
@@ -24,5 +26,11 @@ struct pacing_case {
 inline void PrintTo(const pacing_case &c, std::ostream *os) {
     *os << "step " << c.tick_step;
 }
+// Two clock readings a frame: at its start and before the wait.
+extern const pacing_case PACING_CASES[6];
+// Runs a page loop for ten frames on the case's clock, the last one's event leaving it with
+// `result`: each frame sleeps what is left of its 16 milliseconds.
+void expect_paced(const pacing_case &c, const SDL_Event &leave, int result,
+                  const std::function<int()> &loop);
 
 #endif

@@ -292,19 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
 class AttractPacing : public AttractCycle, public ::testing::WithParamInterface<pacing_case> {};
 
 TEST_P(AttractPacing, EachFrameSleepsWhatIsLeftOf16Milliseconds) {
-    const pacing_case &c = GetParam();
-    harness_tick_step = c.tick_step;
-    harness_idle(9);
-    harness_script({quit_event()});
-    EXPECT_EQ(run_title(), 2);
-    EXPECT_EQ(harness_delays, c.delay > 0 ? 10 : 0);
-    EXPECT_EQ(harness_slept, 10 * c.delay);
+    expect_paced(GetParam(), quit_event(), 2, [] { return title(); });
 }
 
-// Two clock readings a frame: at its start and before the wait.
-INSTANTIATE_TEST_SUITE_P(Clock, AttractPacing,
-                         ::testing::Values(pacing_case{0, 16}, pacing_case{1, 15},
-                                           pacing_case{5, 11}, pacing_case{15, 1},
-                                           pacing_case{16, 0}, pacing_case{100, 0}));
+INSTANTIATE_TEST_SUITE_P(Clock, AttractPacing, ::testing::ValuesIn(PACING_CASES));
 
 } // namespace
