@@ -1,7 +1,8 @@
 # The program frame, the playfield model and the hall-of-fame file.
 set(SPINE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/spine)
 
-ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp)
+ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp
+            LIBS pictures)
 
 # fgets is wrapped so that a read error can be made to happen in the middle of a file; the
 # writer's syncs, rename and removal so that their order can be seen and a sync made to fail.
