@@ -66,11 +66,7 @@ static void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
     if (saved_countdown || n != 0 || shown != screen)
         return;
     SDL_Surface *ref = draw_aside(draw_first_count);
-    bool same = true;
-    size_t row = (size_t)screen->w * screen->format->BytesPerPixel;
-    for (int y = 0; y < screen->h && same; y++)
-        same = memcmp((Uint8 *)ref->pixels + y * ref->pitch,
-                      (Uint8 *)screen->pixels + y * screen->pitch, row) == 0;
+    bool same = identical(ref, screen);
     SDL_FreeSurface(ref);
     if (same) {
         save("countdown");

@@ -308,11 +308,7 @@ static void watch_steps(void) {
         if (!steps.empty() && steps.back() == "title")
             return;
         SDL_Surface *page = draw_aside(draw_title_page);
-        bool same = true;
-        size_t row = (size_t)screen->w * screen->format->BytesPerPixel;
-        for (int y = 0; y < screen->h && same; y++)
-            same = memcmp((Uint8 *)page->pixels + y * page->pitch,
-                          (Uint8 *)screen->pixels + y * screen->pitch, row) == 0;
+        bool same = identical(page, screen);
         SDL_FreeSurface(page);
         if (same)
             steps.push_back("title");
