@@ -6,7 +6,7 @@
 #
 # Stages, each timed:
 #   host-tools  cross compilers + qemu-user (tools/cross/install-host-tools.sh)
-#   sysroot     tools/cross/make-sysroot.sh ARCH (skipped when already complete)
+#   sysroot     tools/from-debian/make-sysroot.sh ARCH (skipped when already complete)
 #   configure   cmake with cmake/toolchains/<triplet>.cmake
 #   build       cmake --build
 #   ctest       the GoogleTest programs under qemu (CMAKE_CROSSCOMPILING_EMULATOR)
@@ -187,7 +187,7 @@ for arch in "${ARCHES[@]}"; do
     fi
     mkdir -p "$BDIR"
 
-    run_stage "$arch" sysroot "$BDIR/sysroot.log" "$HERE/make-sysroot.sh" "$arch" "$SYSROOT" || continue
+    run_stage "$arch" sysroot "$BDIR/sysroot.log" "$REPO/tools/from-debian/make-sysroot.sh" "$arch" "$SYSROOT" || continue
     sed 's/^/    /' "$BDIR/sysroot.log" | tail -n 2
     if [ -f "$SYSROOT/.ff-sysroot-complete" ]; then
         echo "    sysroot size: $(du -sh --exclude=.ff-apt "$SYSROOT" | cut -f1)"

@@ -2,7 +2,7 @@
 # Installs the host-side tools needed to cross-build and emulate the game:
 # Debian's cross compilers for the two device processors and qemu-user.
 # This is the ONLY step that installs anything into the host system; the
-# target libraries go into private sysroots (see make-sysroot.sh).
+# target libraries go into private sysroots (see tools/from-debian/make-sysroot.sh).
 #
 #   mipsel (handheld): g++-mipsel-linux-gnu   (mips32r2, hard-float, little-endian)
 #   armel  (phone):    g++-arm-linux-gnueabi  (armv5te, soft-float, EABI5)
