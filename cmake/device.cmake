@@ -49,6 +49,11 @@ function(ff_device_packages)
            COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py ${CMAKE_NM}
                    ${programs})
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
+    # The package tests check their programs' instructions; this shows that check catches a
+    # release-2 object.
+    add_test(NAME device.isa_check_catches_release2
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/mips_isa.py --proof
+                     ${FF_DEVICE_TRIPLET}-gcc)
     ff_device_package(opk fulcrumfrenzy.opk opk opendingux/package-opk.sh fulcrumfrenzy-handheld
                       opendingux/default.gcw0.desktop opendingux/controls.txt)
     ff_device_package(dingux-zip fulcrumfrenzy-retrofw.zip zip retrofw/package-zip.sh

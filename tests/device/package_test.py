@@ -6,7 +6,7 @@ fresh folder, which is made read-only, and its program is started the way the de
 (working directory the package folder, HOME a separate folder) under qemu-user without a
 sysroot, with the dummy drivers. It must still be running after a few seconds of the attract
 cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
-nothing in the package folder."""
+nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py)."""
 import hashlib
 import os
 import shlex
@@ -19,6 +19,8 @@ import tempfile
 import time
 import zipfile
 from pathlib import Path
+
+import mips_isa
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 PICTURES = sorted("data/images/" + p.name for p in (ROOT / "data/images").glob("*.png"))
@@ -78,6 +80,8 @@ def expect_program(path, machine):
     check(os.access(path, os.X_OK), f"{path.name} is executable")
     check(machine in info and "statically linked" in info and "not stripped" not in info,
           f"{path.name}: stripped static {machine} program ({info.strip()})")
+    if machine == "MIPS":  # one program for the whole family: its oldest processors' code
+        check(mips_isa.report(path), f"{path.name}: MIPS32 release 1 code only")
 
 
 def snapshot(folder):
