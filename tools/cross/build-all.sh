@@ -124,10 +124,21 @@ if [ $HOST_TOOLS = 1 ]; then
 fi
 
 # ----------------------------------------------------------- per architecture
+# The smoke run's program and home folder, for the clean-up on an interrupt.
+SMOKE_PID="" SMOKE_HOME=""
+smoke_cleanup() {
+    [ -z "$SMOKE_PID" ] || kill -KILL "$SMOKE_PID" 2>/dev/null
+    [ -z "$SMOKE_HOME" ] || rm -rf "$SMOKE_HOME"
+    SMOKE_PID="" SMOKE_HOME=""
+}
+trap 'smoke_cleanup; exit 130' INT TERM
+trap smoke_cleanup EXIT
+
 smoke() {  # arch sysroot build-dir log
     local arch=$1 sysroot=$2 bdir=$3 log=$4
     local home pid rc i
     home=$(mktemp -d /tmp/ff-smoke-home.XXXXXX)
+    SMOKE_HOME=$home
     (
         cd "$REPO" || exit 97
         echo "working directory $REPO, HOME=$home"
@@ -136,11 +147,12 @@ smoke() {  # arch sysroot build-dir log
             "$QEMU" -cpu "$QCPU" -L "$sysroot" "$bdir/$PROGRAM"
     ) > "$log" 2>&1 &
     pid=$!
+    SMOKE_PID=$pid
     sleep "$SMOKE_SECONDS"
     if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"; rc=$?
+        wait "$pid"; rc=$?; SMOKE_PID=""
         echo "smoke: the program ended by itself within ${SMOKE_SECONDS} s, status $rc" >> "$log"
-        rm -rf "$home"
+        smoke_cleanup
         return 1
     fi
     kill -TERM "$pid"
@@ -150,11 +162,11 @@ smoke() {  # arch sysroot build-dir log
     done
     if kill -0 "$pid" 2>/dev/null; then
         echo "smoke: still running 10 s after SIGTERM, killing it" >> "$log"
-        kill -KILL "$pid"; wait "$pid" 2>/dev/null
-        rm -rf "$home"
+        kill -KILL "$pid"; wait "$pid" 2>/dev/null; SMOKE_PID=""
+        smoke_cleanup
         return 1
     fi
-    wait "$pid"; rc=$?
+    wait "$pid"; rc=$?; SMOKE_PID=""
     echo "smoke: exit status after SIGTERM: $rc" >> "$log"
     local ok=0
     [ $rc -eq 0 ] || ok=1
@@ -165,7 +177,7 @@ smoke() {  # arch sysroot build-dir log
         echo "smoke: $home/.fulcrumfrenzyrc missing or empty" >> "$log"
         ok=1
     fi
-    rm -rf "$home"
+    smoke_cleanup
     return $ok
 }
 

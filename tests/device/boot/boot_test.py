@@ -13,6 +13,7 @@ on the serial console. It fails (exit status 1) on the first step that does not 
 
 import argparse
 import os
+import signal
 import socket
 import struct
 import subprocess
@@ -386,6 +387,8 @@ def main():
     os.makedirs(args.work, exist_ok=True)
 
     machine = Machine(args)
+    # Stopped from outside (run.sh on an interrupt), the emulator goes too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         title = Reference("title page", read_png(args.title))
         newgame = Reference("new game", read_png(args.newgame))
