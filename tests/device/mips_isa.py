@@ -44,8 +44,8 @@ def report(path):
     found = beyond_release1(path)
     names = sorted({text.split()[0] for _, text in found})
     if found:
-        print(f"FAIL {path}: {len(found)} instructions beyond MIPS32 release 1 ({', '.join(names)});"
-              f" first at {found[0][0]}: {found[0][1]}")
+        print(f"FAIL {path}: {len(found)} instructions beyond MIPS32 release 1"
+              f" ({', '.join(names)}); first at {found[0][0]}: {found[0][1]}")
     else:
         print(f"ok   {path}: MIPS32 release 1 only")
     return not found

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""package_test.py opk|zip|mpkg PACKAGE, or ipk PACKAGE VERSION: checks a device package as the device would meet it.
+"""package_test.py opk|zip|mpkg PACKAGE, or ipk PACKAGE VERSION: checks a device package.
 
-The file list and the fields of its desktop or link file; then the package is unpacked into a
-fresh folder, which is made read-only, and its program is started the way the device starts it
+As the device would meet it: the file list and the fields of its desktop or link file; then the
+package is unpacked into a fresh folder, which is made read-only, and its program is started the way the device starts it
 (working directory the package folder, HOME a separate folder) under qemu-user without a
 sysroot, with the dummy drivers. It must still be running after a few seconds of the attract
 cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
-nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py)."""
+nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py);
+the IPK's control must carry VERSION; the phone's run.sh, started with no HOME, keeps the hall
+of fame in its own folder."""
 import hashlib
 import io
 import os
@@ -274,7 +276,7 @@ def test_ipk(package, work, version):
         members.append((name, data[pos + 60:pos + 60 + size]))
         pos += 60 + size + (size & 1)
     check([m[0] for m in members] == ["debian-binary", "control.tar.gz", "data.tar.gz"],
-          f"debian-binary, control.tar.gz, data.tar.gz in that order (has {[m[0] for m in members]})")
+          f"debian-binary, control.tar.gz and data.tar.gz in order ({[m[0] for m in members]})")
     parts = dict(members)
     check(parts.get("debian-binary") == b"2.0\n", "debian-binary says 2.0")
     control, entries = read_tar(parts.get("control.tar.gz", b""), "control.tar.gz")
@@ -336,16 +338,18 @@ def test_mpkg(package, work):
 
 
 def main():
-    kinds = {"opk": test_opk, "zip": test_zip, "ipk": test_ipk, "mpkg": test_mpkg}
-    if len(sys.argv) < 3 or sys.argv[1] not in kinds or len(sys.argv) != (4 if sys.argv[1] ==
-                                                                          "ipk" else 3):
+    # kind -> (test, number of arguments after the package)
+    kinds = {"opk": (test_opk, 0), "zip": (test_zip, 0), "ipk": (test_ipk, 1),
+             "mpkg": (test_mpkg, 0)}
+    kind = sys.argv[1] if len(sys.argv) > 2 else None
+    if kind not in kinds or len(sys.argv) != 3 + kinds[kind][1]:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
     package = Path(sys.argv[2]).resolve()
     if not check(package.is_file(), f"{package} exists"):
         return 1
     with tempfile.TemporaryDirectory(prefix="ff-device-") as work:
-        kinds[sys.argv[1]](package, Path(work), *sys.argv[3:])
+        kinds[kind][0](package, Path(work), *sys.argv[3:])
     print(f"{sys.argv[1]}: {len(failures)} failed" if failures else f"{sys.argv[1]}: all passed")
     return 1 if failures else 0
 

@@ -5,8 +5,8 @@
                  --work DIR [--cpu 24Kf|4KEc]
 
 QEMU's Malta board with a 24Kf processor (or a 4KEc, which has no FPU: there the kernel
-emulates every floating-point instruction, as a JZ4740's does) runs Debian's Malta kernel; the program draws on the
-emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
+emulates every floating-point instruction, as a JZ4740's does) runs Debian's Malta kernel; the
+program draws on the emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
 the monitor's screendump, presses keys with its sendkey, and reads what the init script prints
 on the serial console. It fails (exit status 1) on the first step that does not happen.
 """
