@@ -233,7 +233,8 @@ def test_retrofw_card(card):
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
         "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor",
-        "manual": where + "fulcrumfrenzy.man.txt", "clock": "528"})
+        # No clock key: the menu keeps its own default rather than a guess of ours.
+        "manual": where + "fulcrumfrenzy.man.txt"})
 
     def on_card(path):
         return card / path[len(RETROFW):] if path.startswith(RETROFW) else card / "missing"
