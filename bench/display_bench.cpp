@@ -1,9 +1,13 @@
 // The benchmark's display (in place of src/display.cpp): the fake clock, the scripted events
-// and what reaches the display, counted. The screen's fills and blits are counted too: this
-// program defines SDL_FillRect and SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own, which
-// it then calls, as a profiler would.
+// and what reaches the display, counted. This program also defines SDL_FillRect and
+// SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own. They count each fill and blit, but
+// they also change what is drawn: with `suppress_drawing` set they draw nothing (the game's
+// own draws in the "full" rows, which the full repaint replaces, and in the "none" rows), and
+// with `chip_source` set a debris chip is cut from that surface in place of the weight's
+// picture. Otherwise they call SDL's own with the same arguments.
 #include "bench.h"
 #include "display.h"
+#include "rand_aside.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -362,14 +366,11 @@ int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rec
 }
 }
 
-// The full repaint's own draws take their random numbers from a sequence of their own
-// (glibc's rand() shares random()'s state, which setstate swaps), so that the game's sequence,
-// and with it the play, stays the same as in the dirty-rectangle run.
+// The full repaint's own draws take their random numbers from a sequence of their own, so
+// that the game's sequence, and with it the play, stays the same as in the dirty-rectangle run.
 void repaint_full(void) {
-    static char own_state[64];
-    static Uint8 seeded;
-    char *game_state = seeded ? setstate(own_state) : initstate(12345, own_state, sizeof own_state);
-    seeded = 1;
+    static rand_aside own(12345);
+    own.enter();
     num_rects = 0;
     SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));
     SDL_Rect r;
@@ -382,22 +383,10 @@ void repaint_full(void) {
     r.x = (Sint16)(160 - img_w(IMG_AXIS) / 2);
     r.y = (Sint16)(HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
     SDL_BlitSurface(images[IMG_AXIS], NULL, screen, &r);
-    draw_score(1);
-    draw_plunger_left(1);
-    draw_plunger_right(1);
-    if (player_exploding == 0) {
-        if (full_state->shot_active) {
-            SDL_Rect b = shot_rect(full_state);
-            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &b);
-        }
-        draw_cannon(1);
-    }
-    draw_explosions(1);
-    draw_board(1);
-    draw_monsters(1);
+    draw_scene(full_state);
     display_flip(screen);
     num_rects = 0;
-    setstate(game_state);
+    own.leave();
 }
 
 // SDL 1.2's private blit map, as its SDL_blit.h lays it out; read only to name the routine

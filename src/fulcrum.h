@@ -118,6 +118,9 @@ struct loop_state {
 int game(void);
 void start_game(loop_state *s);
 void game_frame(loop_state *s);
+// The frame's draw pass over the erased screen, each thing over those before it, its
+// rectangles added to the dirty list.
+void draw_scene(const loop_state *s);
 SDL_Rect shot_rect(const loop_state *s);
 
 // Explosion particles

@@ -158,6 +158,23 @@ static void update(loop_state *s) {
     level_check(landed_count, unlanded_count);
 }
 
+void draw_scene(const loop_state *s) {
+    draw_score(1);
+    draw_plunger_left(1);
+    draw_plunger_right(1);
+    if (player_exploding == 0) {
+        if (s->shot_active) {
+            SDL_Rect r = shot_rect(s);
+            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &r);
+            add_rect(r);
+        }
+        draw_cannon(1);
+    }
+    draw_explosions(1);
+    draw_board(1);
+    draw_monsters(1);
+}
+
 void game_frame(loop_state *s) {
     Uint32 t0 = display_ticks();
     num_rects = 0;
@@ -189,21 +206,7 @@ void game_frame(loop_state *s) {
     }
     move_explosions(s->frame_count);
 
-    draw_score(1);
-    draw_plunger_left(1);
-    draw_plunger_right(1);
-    if (player_exploding == 0) {
-        if (s->shot_active) {
-            SDL_Rect r = shot_rect(s);
-            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &r);
-            add_rect(r);
-        }
-        draw_cannon(1);
-    }
-    draw_explosions(1);
-    draw_board(1);
-    draw_monsters(1);
-
+    draw_scene(s);
     display_update(screen, num_rects, rects);
 
     wait_frame(t0);

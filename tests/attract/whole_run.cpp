@@ -18,7 +18,8 @@
 //                        holds the cannon ball above the cannon), rowN=INI:SCORE (the table in
 //                        memory), file=PATH (the high-score file now holds the bytes of PATH)
 //   end CHECK...         checks made after the entry has returned:
-//                        returns=title:R,game:R,initials:R,...
+//                        returns=title:R,game:R,initials:R,... (the loops in the order
+//                        their opening flips showed; each R is inferred, not observed)
 // The trace gets one line per check and a last line "summary: N checks, F failed".
 // The exit status is the entry's own.
 #include "harness.h"
@@ -323,9 +324,10 @@ void note_return(const char *what, int result) {
 }
 
 // Each loop opens with a flip of its own: the attract cycle with the title page, a game with
-// the level's bare background, the entry with its page. The main body goes on to the next
-// loop only after a 0; the last loop's result is the one that quits (2 from the attract
-// cycle, 1 from the others).
+// the level's bare background, the entry with its page. Which loops ran, and in what order,
+// is seen at those flips; what each returned is not: it is inferred from the main body's
+// rule that it goes on to the next loop only after a 0, and that the last loop's result is
+// the one that quits (2 from the attract cycle, 1 from the others).
 void begin(const char *loop, int *calls) {
     if (strcmp(running, "none") != 0)
         note_return(running, 0);

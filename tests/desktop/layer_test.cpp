@@ -10,12 +10,34 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+// What reaches SDL's own SDL_UpdateRects and SDL_Flip: this program defines both in front of
+// SDL's, counts the calls and hands them on unchanged (SDL's dummy driver shows no difference
+// between the two).
+static int flips_reaching_sdl, updates_reaching_sdl;
+static std::vector<SDL_Rect> rects_reaching_sdl;
+
+extern "C" void SDL_UpdateRects(SDL_Surface *s, int n, SDL_Rect *r) {
+    typedef void (*update_fn)(SDL_Surface *, int, SDL_Rect *);
+    static update_fn real = (update_fn)dlsym(RTLD_NEXT, "SDL_UpdateRects");
+    updates_reaching_sdl++;
+    rects_reaching_sdl.assign(r, r + n);
+    real(s, n, r);
+}
+
+extern "C" int SDL_Flip(SDL_Surface *s) {
+    typedef int (*flip_fn)(SDL_Surface *);
+    static flip_fn real = (flip_fn)dlsym(RTLD_NEXT, "SDL_Flip");
+    flips_reaching_sdl++;
+    return real(s);
+}
 
 namespace {
 
@@ -85,7 +107,23 @@ TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
     EXPECT_EQ(screen, SDL_GetVideoSurface());
     EXPECT_EQ(screen->w, WIDTH);
     EXPECT_EQ(screen->h, HEIGHT);
+    EXPECT_EQ(screen->format->BitsPerPixel, 16);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "no joystick code without the option";
+    // An update hands SDL the game's own rectangles, with no flip.
+    int flips = flips_reaching_sdl, updates = updates_reaching_sdl;
+    SDL_Rect handed[2] = {make_rect(10, 20, 5, 4), make_rect(300, 230, 20, 10)};
+    display_update(screen, 2, handed);
+    EXPECT_EQ(flips_reaching_sdl, flips);
+    EXPECT_EQ(updates_reaching_sdl, updates + 1);
+    ASSERT_EQ(rects_reaching_sdl.size(), 2u);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(rects_reaching_sdl[i].x, handed[i].x) << i;
+        EXPECT_EQ(rects_reaching_sdl[i].y, handed[i].y) << i;
+        EXPECT_EQ(rects_reaching_sdl[i].w, handed[i].w) << i;
+        EXPECT_EQ(rects_reaching_sdl[i].h, handed[i].h) << i;
+    }
+    display_flip(screen);
+    EXPECT_EQ(flips_reaching_sdl, flips + 1) << "a flip is SDL's flip";
     SDL_Event e = through(mouse_motion(301, 151));
     EXPECT_EQ(e.type, SDL_MOUSEMOTION);
     EXPECT_EQ(e.motion.x, 301);

@@ -136,3 +136,16 @@ void blit_at(SDL_Surface *dst, SDL_Surface *pic, int x, int y, const SDL_Rect *s
         from = *src;
     SDL_BlitSurface(pic, src != nullptr ? &from : NULL, dst, &at);
 }
+
+std::vector<Uint8> rows_of(SDL_Surface *s) {
+    if (SDL_MUSTLOCK(s))
+        SDL_LockSurface(s);
+    std::vector<Uint8> v;
+    for (int y = 0; y < s->h; y++) {
+        const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch;
+        v.insert(v.end(), p, p + s->w * s->format->BytesPerPixel);
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    return v;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // The raw pixel value at (x, y) of a surface (lock it first where SDL needs that).
 Uint32 read_pixel(SDL_Surface *s, int x, int y);
@@ -27,5 +28,8 @@ bool identical(SDL_Surface *a, SDL_Surface *b);
 
 // Blits a picture (or a piece of it) with its top-left corner at (x, y).
 void blit_at(SDL_Surface *dst, SDL_Surface *pic, int x, int y, const SDL_Rect *src = nullptr);
+
+// A surface's rows one after the other, without the pitch's padding (locked here where needed).
+std::vector<Uint8> rows_of(SDL_Surface *s);
 
 #endif

@@ -4,6 +4,7 @@
 // handed over. Read at the harness's drains and display calls, never by the names of the
 // functions inside, so that a step may move between files.
 #include "play_support.h"
+#include "rand_aside.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -14,15 +15,6 @@ namespace {
 
 typedef std::vector<Uint8> picture; // a screen's rows without the pitch's padding
 
-picture rows_of(SDL_Surface *s) {
-    picture v;
-    for (int y = 0; y < s->h; y++) {
-        const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch;
-        v.insert(v.end(), p, p + s->w * s->format->BytesPerPixel);
-    }
-    return v;
-}
-
 SDL_Surface *surface_of(const picture &rows) {
     SDL_Surface *s = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
     int row = s->w * s->format->BytesPerPixel;
@@ -32,10 +24,10 @@ SDL_Surface *surface_of(const picture &rows) {
 }
 
 // Runs drawers on a copy of a picture, with the dirty list and rand()'s sequence left as the
-// game has them (glibc's rand() shares random()'s state, which setstate swaps).
+// game has them.
 picture painted(const picture &base, void (*paint)(const loop_state *), const loop_state *s) {
-    static char own_state[64];
-    char *game_state = initstate(7, own_state, sizeof own_state);
+    static rand_aside own(7);
+    own.enter();
     SDL_Rect saved[MAX_RECTS];
     memcpy(saved, rects, sizeof saved);
     int saved_n = num_rects;
@@ -47,7 +39,7 @@ picture painted(const picture &base, void (*paint)(const loop_state *), const lo
     screen = real;
     memcpy(rects, saved, sizeof saved);
     num_rects = saved_n;
-    setstate(game_state);
+    own.leave();
     return result;
 }
 
@@ -64,23 +56,6 @@ void erase_scene(const loop_state *s) {
     draw_explosions(0);
     draw_monsters(0);
     draw_board(0);
-}
-
-// The scene, each thing over those before it.
-void draw_scene(const loop_state *s) {
-    draw_score(1);
-    draw_plunger_left(1);
-    draw_plunger_right(1);
-    if (player_exploding == 0) {
-        if (s->shot_active) {
-            SDL_Rect r = shot_rect(s);
-            SDL_BlitSurface(images[IMG_BULLET], NULL, screen, &r);
-        }
-        draw_cannon(1);
-    }
-    draw_explosions(1);
-    draw_board(1);
-    draw_monsters(1);
 }
 
 // Debris takes its colours and chips from rand(), so its pixels are left out of a comparison.
@@ -200,10 +175,15 @@ class FrameOrder : public PlayTest {
 };
 
 TEST_F(FrameOrder, TheRulesRunBetweenTheEventsAndTheDrawPass) {
-    frames(2); // the next is an odd frame: the cannon's speed does not die down in it
+    frames(1);
+    // The ball is in flight a frame before the one watched, so that its old place is on the
+    // screen and must be erased.
     s.shot_active = 1;
     s.shot_x = -30;
-    s.shot_y = 150;
+    s.shot_y = 150 + 12;
+    checked_frame();
+    ASSERT_EQ(s.shot_y, 150);
+    // The next is an odd frame: the cannon's speed does not die down in it.
     frame_views f = checked_frame({key_down(right_keys[0])});
     EXPECT_EQ(f.drained.shot_y, 150) << "the ball had not moved yet when the events came";
     EXPECT_EQ(f.drained.right_held, 0);
@@ -222,11 +202,12 @@ TEST_F(FrameOrder, TheRulesRunBetweenTheEventsAndTheDrawPass) {
 }
 
 TEST_F(FrameOrder, ATickFrameWithABallInFlight) {
-    frames(18);
+    frames(17);
     checked_frame();
     s.shot_active = 1;
     s.shot_x = -30;
-    s.shot_y = 150;
+    s.shot_y = 150 + 12;
+    checked_frame(); // the ball drawn, to be erased in the next
     checked_frame(); // frame 20: the tilt and a release, between the events and the draw pass
     EXPECT_EQ(s.frame_count, 20);
     EXPECT_EQ(s.shot_y, 150 - 12);
@@ -241,10 +222,19 @@ TEST_F(FrameOrder, ALandedWeightLiesOverTheBoard) {
     frame();
     frame_views f = checked_frame();
     SDL_Surface *bare = draw_aside(set_level_background);
-    picture under = painted(
-        rows_of(bare), [](const loop_state *) { draw_board(1); }, &s);
+    picture bare_rows = rows_of(bare);
     SDL_FreeSurface(bare);
-    EXPECT_NE(differences(f.at_update, under, {}), 0);
+    auto board = [](const loop_state *) { draw_board(1); };
+    auto weight = [](const loop_state *) { draw_monsters(1); };
+    picture weight_over = painted(painted(bare_rows, board, &s), weight, &s);
+    picture board_over = painted(painted(bare_rows, weight, &s), board, &s);
+    // Inside the weight's box, where it and the board overlap, the weight's pixels show.
+    SDL_Rect box = make_rect(60, board_y(60), img_w(IMG_BADDIE1), img_h(IMG_BADDIE1));
+    std::vector<SDL_Rect> outside = {
+        make_rect(0, 0, WIDTH, box.y), make_rect(0, box.y + box.h, WIDTH, HEIGHT),
+        make_rect(0, box.y, box.x, box.h), make_rect(box.x + box.w, box.y, WIDTH, box.h)};
+    ASSERT_NE(differences(weight_over, board_over, outside), 0) << "the two overlap";
+    EXPECT_EQ(differences(f.at_update, weight_over, outside), 0);
 }
 
 TEST_F(FrameOrder, TheDisplayGetsTheRectanglesOfBothPasses) {

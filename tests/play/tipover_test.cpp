@@ -13,19 +13,6 @@ struct shown_entry {
 static std::vector<shown_entry> sequence;
 static bool logging;
 
-static std::vector<Uint8> screen_rows(SDL_Surface *s) {
-    if (SDL_MUSTLOCK(s))
-        SDL_LockSurface(s);
-    std::vector<Uint8> v;
-    for (int y = 0; y < s->h; y++) {
-        const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch;
-        v.insert(v.end(), p, p + s->w * s->format->BytesPerPixel);
-    }
-    if (SDL_MUSTLOCK(s))
-        SDL_UnlockSurface(s);
-    return v;
-}
-
 class TipOver : public PlayTest {
   protected:
     void SetUp() override {
@@ -34,7 +21,7 @@ class TipOver : public PlayTest {
         logging = false;
         harness_on_show = [](SDL_Surface *shown, int n, const SDL_Rect *) {
             if (logging && n == 0)
-                sequence.push_back({harness_slept, screen_rows(shown)});
+                sequence.push_back({harness_slept, rows_of(shown)});
         };
         limit = HEIGHT - images[IMG_DETONATOR]->h;
     }
@@ -255,7 +242,7 @@ TEST_F(TipOver, TheScreenFlashesYellowAndBlackFourTimesThenCountsDownInTheMiddle
             SDL_Rect dst = {(Sint16)((screen->w - 3 * gw) / 2 + gw), (Sint16)text_y, 0, 0};
             SDL_BlitSurface(images[IMG_NUMBERS_YELLOW], &src, ref, &dst);
         }
-        return screen_rows(ref);
+        return rows_of(ref);
     };
     struct {
         Uint32 at;
@@ -276,7 +263,7 @@ TEST_F(TipOver, TheScreenFlashesYellowAndBlackFourTimesThenCountsDownInTheMiddle
     // The level's own colour comes back last, with the fuse, the TNT and the axis on it.
     EXPECT_EQ(sequence[n].slept - slept, 3800u);
     SDL_Surface *background = draw_aside(set_level_background);
-    EXPECT_TRUE(sequence[n].rows == screen_rows(background));
+    EXPECT_TRUE(sequence[n].rows == rows_of(background));
     EXPECT_EQ(read_pixel(background, 0, 0), level_colour);
     SDL_FreeSurface(background);
     SDL_FreeSurface(ref);

@@ -403,7 +403,7 @@ TEST_F(Startup, EveryFatalStartUpFailureEndsWithStatusOne) {
     }
 }
 
-TEST_F(Startup, TheHandheldEntryHandsItsArgumentsToTheMainBody) {
+TEST_F(Startup, TheHandheldEntryReadsItsOptionsThenStartsAndRunsAsUsual) {
     char a0[] = "fulcrumfrenzy-handheld", a1[] = "--no-gamepad", a2[] = "--no-record-scores";
     char *argv[] = {a0, a1, a2, NULL};
     record_scores = 1;
