@@ -127,6 +127,10 @@ cmake -S "$REPO" -B "$B" -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/toolchains/device-m
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_TESTS=OFF -DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=ON \
     > "$B/configure.log" 2>&1 || { tail -n 30 "$B/configure.log" >&2; exit 1; }
 cmake --build "$B" -j"$JOBS" > "$B/build.log" 2>&1 || { tail -n 30 "$B/build.log" >&2; exit 1; }
+# On mipsel `file` says "MIPS32 rel2": Debian's crtbeginS.o, crtend.o and libgcc are marked
+# release 2 and the link keeps the highest mark in the ELF header and .MIPS.abiflags. The code is
+# release 1 (package_test.py's ISA check reads every instruction); kernels check the ABI and
+# the floating-point ABI, not the ISA level.
 for p in fulcrumfrenzy-handheld fulcrumfrenzy-ezx; do
     "$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
     log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
