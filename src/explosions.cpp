@@ -1,5 +1,6 @@
 // Debris: a fixed pool of particles that fly, fall and bounce on the board.
 #include "fulcrum.h"
+#include "sound.h"
 
 #include <stdlib.h>
 
@@ -31,6 +32,7 @@ void explode_cannon(int cx) {
         add_explosion(x1, y1, x2, y2, EXPLOSION_CANNON);
     }
     player_exploding = 128;
+    sound_play(SOUND_CRUSH);
 }
 
 void move_explosions(int frame_count) {

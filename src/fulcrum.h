@@ -59,7 +59,7 @@ struct explosion_type {
 // Start-up and shutdown
 extern SDL_Surface *screen;             // the display surface; SDL_Quit releases it
 extern SDL_Surface *images[NUM_IMAGES]; // display-format pictures; null until loaded
-extern Uint8 use_sound;                 // audio came up (no sound is ever played)
+extern Uint8 use_sound;                 // audio came up (effects play only with --sound)
 extern Uint8 fullscreen;                // full screen: from --fullscreen, off when refused
 extern const char *const image_names[NUM_IMAGES];
 
@@ -191,6 +191,7 @@ extern Uint8 fullscreen_wanted; // --fullscreen
 extern Uint8 gamepad_wanted;    // --gamepad: a joystick plays as the keys
 extern Uint8 record_scores;     // --record-scores: initials are entered after a high score
 extern Uint8 hide_cursor;       // --hide-cursor: no mouse pointer over the game
+extern Uint8 sound_wanted;      // --sound: the effects are loaded and played
 
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).

@@ -1,6 +1,7 @@
 // The game loop: input, the cannon and its ball, the play rules, and the two drawing passes.
 #include "fulcrum.h"
 #include "platform.h"
+#include "sound.h"
 
 #include <string.h>
 
@@ -68,6 +69,7 @@ static void fire(loop_state *s) {
         s->shot_x = cannon_x;
         s->shot_y = board_y(cannon_x + 160) - img_h(IMG_WHEEL1) - img_h(IMG_CANNON) / 2;
         s->shot_active = 1;
+        sound_play(SOUND_FIRE);
     }
 }
 

@@ -1,6 +1,7 @@
 // The shared main body, start-up and shutdown.
 #include "fulcrum.h"
 #include "platform.h"
+#include "sound.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -60,6 +61,7 @@ int setup(void) {
         fprintf(stderr, "Warning: Could not set up 44100 Hz audio:\n%s\n", SDL_GetError());
         use_sound = 0;
     }
+    sound_init();
 
     SDL_WM_SetCaption("Fulcrum Frenzy", "Fulcrum Frenzy");
 
@@ -113,5 +115,6 @@ void finish(void) {
             images[i] = NULL;
         }
     }
+    sound_shutdown();
     SDL_Quit();
 }

@@ -1,5 +1,6 @@
 // The tip-over sequence: flashes and a countdown after the board sinks onto a detonator.
 #include "fulcrum.h"
+#include "sound.h"
 
 // Only Escape, Alt+F4 and the quit event count; every other event is lost.
 static void drain_deciding_events(int *result) {
@@ -23,6 +24,7 @@ int tip_over(void) {
     Uint32 yellow = SDL_MapRGB(screen->format, 255, 255, 64);
     Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
 
+    sound_play(SOUND_EXPLOSION);
     SDL_Flip(screen);
     drain_deciding_events(&result);
 
@@ -37,6 +39,7 @@ int tip_over(void) {
     for (int i = 0; i < 3; i++) {
         SDL_FillRect(screen, NULL, black);
         draw_text(-1, screen->h / 2 - lh / 2, countdown[i], 1);
+        sound_play(SOUND_COUNTDOWN);
         SDL_Flip(screen);
         SDL_Delay(1000);
     }

@@ -1,5 +1,6 @@
 // The rules of play: the board's tilt, releasing and landing weights, hits and levels.
 #include "fulcrum.h"
+#include "sound.h"
 
 #include <stdlib.h>
 
@@ -51,6 +52,7 @@ void weights_pass(loop_state *s, int *landed_count, int *unlanded_count) {
             if (m->y >= board_y(m->x)) {
                 m->falling = 0;
                 m->landed = 1;
+                sound_play(SOUND_LAND);
             }
         }
 
@@ -60,6 +62,7 @@ void weights_pass(loop_state *s, int *landed_count, int *unlanded_count) {
             for (int k = 0; k < 10; k++)
                 add_explosion(m->x, m->y, m->x + w, m->y + h, EXPLOSION_MONSTER);
             score += level;
+            sound_play(SOUND_HIT);
         }
 
         if (overlap(band_x, band_w, band_y, wheel_h, m->x, w, m->y, h))
@@ -74,4 +77,5 @@ void level_check(int landed_count, int unlanded_count) {
         level++;
     set_level_background();
     reset_monsters(landed_count == NUM_MONSTERS ? 1 : 0);
+    sound_play(SOUND_LEVEL);
 }
