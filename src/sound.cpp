@@ -30,8 +30,11 @@ void sound_init(void) {
 }
 
 void sound_play(int effect) {
-    if (sound_on && chunks[effect] != NULL)
+    if (sound_on && chunks[effect] != NULL) {
+        // SDL_mixer would cut the channel itself; the browser's mixer would play both.
+        Mix_HaltChannel(effect);
         Mix_PlayChannel(effect, chunks[effect], 0);
+    }
 }
 
 void sound_shutdown(void) {
