@@ -27,3 +27,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(sound.Recording.${run} PROPERTIES TIMEOUT 60)
   endforeach()
 endif()
+
+# The mixer's load for tools/mixer-cost.sh; not a test.
+add_executable(mixer_load ${SOUND_DIR}/mixer_load.cpp)
+target_link_libraries(mixer_load PRIVATE PkgConfig::SDL)
