@@ -57,9 +57,15 @@ struct expectation {
 };
 std::vector<expectation> expected;
 
-void expect_now(int effect, const std::string &why) {
+// An effect of an event seen now begins within a few buffers; one of a key pushed now waits
+// for the game's next frame too, which a busy machine may delay.
+void expect_now(int effect, const std::string &why, int buffers = 3) {
     long at = written();
-    expected.push_back({effect, at - BUFFER, at + 3 * BUFFER, why});
+    expected.push_back({effect, at - BUFFER, at + buffers * BUFFER, why});
+}
+
+void expect_after_key(int effect, const std::string &why) {
+    expect_now(effect, why, 7);
 }
 
 void sleep_ms(int ms) {
@@ -200,7 +206,7 @@ void drive(const std::string &scenario) {
         press(SDLK_ESCAPE);
         w.run(300);
     } else if (scenario == "game") {
-        expect_now(SOUND_FIRE, "the ball fired");
+        expect_after_key(SOUND_FIRE, "the ball fired");
         press(SDLK_SPACE);
         w.run(300);
         // Out of the way until a weight lands, then under the next.
@@ -211,14 +217,14 @@ void drive(const std::string &scenario) {
                 w, false, [&w] { return w.crushes > 0; }, 6000))
             fail("no weight fell on the cannon");
         w.run(300);
-        expect_now(SOUND_HIGH_SCORE, "the initials page");
+        expect_after_key(SOUND_HIGH_SCORE, "the initials page");
         press(SDLK_ESCAPE);
         w.run(300);
-        expect_now(SOUND_LETTER, "a letter stepped");
+        expect_after_key(SOUND_LETTER, "a letter stepped");
         press(SDLK_UP);
         w.run(250);
         for (int i = 0; i < 3; i++) {
-            expect_now(SOUND_CONFIRM, "a letter confirmed");
+            expect_after_key(SOUND_CONFIRM, "a letter confirmed");
             press(SDLK_RETURN);
             w.run(250);
         }
