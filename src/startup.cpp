@@ -73,7 +73,7 @@ int setup(void) {
     if (!fullscreen) {
         screen = SDL_SetVideoMode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
         if (screen == NULL) {
-            fprintf(stderr, "Warning: Could not open display:\n%s\n", SDL_GetError());
+            fprintf(stderr, "Error: Could not open display:\n%s\n", SDL_GetError());
             return 0;
         }
     }

@@ -288,7 +288,7 @@ static const std::vector<failure_case> failure_cases = {
     {"no display",
      [] { fail.video_mode = true; },
      0,
-     "Warning: Could not open display:\ninjected: display\n",
+     "Error: Could not open display:\ninjected: display\n",
      1,
      {"video_mode(320x240x16, any format)"},
      0},
@@ -340,6 +340,8 @@ TEST_F(Startup, EachFailureIsReportedOnceAndFinishFreesExactlyWhatWasLoaded) {
 
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(err, c.message);
+        // A message that ends the start-up says so with its first word.
+        EXPECT_EQ(err.compare(0, 6, "Error:") == 0, c.result == 0) << err;
         EXPECT_EQ(use_sound, c.use_sound);
         if (c.result == 1) {
             EXPECT_EQ(calls.back(), "load_high_scores");
