@@ -159,12 +159,17 @@ void draw_score(Uint8 visible);
 extern const char *const praise_words[NUM_HIGH_SCORES];
 extern const char *const credit_lines[7]; // the title page's credits
 
+// What title() returns: the player asked for a game, or to quit the program.
+enum { TITLE_PLAY = 0, TITLE_QUIT = 2 };
+
 int title(void);
 void draw_title_page(void);
 void draw_instructions_page(void);
 void draw_hall_of_fame_page(void);
 
-// Tip-over sequence: 0 play on, 1 end the game, 2 end the game and quit
+// What tip_over() returns: the deciding key or event the player gave during the sequence.
+enum { TIP_OVER_PLAY_ON = 0, TIP_OVER_END_GAME = 1, TIP_OVER_QUIT = 2 };
+
 int tip_over(void);
 
 // High scores

@@ -117,9 +117,9 @@ static int check_tip_over(loop_state *s) {
     if (board_y(0) <= limit && board_y(319) <= limit)
         return 0;
     int code = tip_over();
-    if (code == 1) {
+    if (code == TIP_OVER_END_GAME) {
         s->done = 1;
-    } else if (code == 2) {
+    } else if (code == TIP_OVER_QUIT) {
         s->done = 1;
         s->quit = 1;
     }

@@ -26,12 +26,8 @@ int game_main(int argc, char **argv) {
     (void)argv;
     int started = setup();
     if (started) {
-        for (;;) {
-            int choice = title();
-            if (choice == 2)
-                break;
-            if (choice != 0)
-                continue;
+        // title() gives TITLE_PLAY or TITLE_QUIT, nothing else.
+        while (title() != TITLE_QUIT) {
             if (game() != 0 || (record_scores && enter_initials() != 0))
                 break;
         }

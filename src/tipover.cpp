@@ -6,19 +6,19 @@ static void drain_deciding_events(int *result) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
-            *result = 2;
+            *result = TIP_OVER_QUIT;
         } else if (event.type == SDL_KEYDOWN) {
             if (event.key.keysym.sym == SDLK_ESCAPE)
-                *result = 1;
+                *result = TIP_OVER_END_GAME;
             else if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
-                *result = 2;
+                *result = TIP_OVER_QUIT;
         }
     }
 }
 
 int tip_over(void) {
     static const char *const countdown[3] = {" 3 ", " 2 ", " 1 "};
-    int result = 0;
+    int result = TIP_OVER_PLAY_ON;
     int lh = img_h(IMG_LETTERS);
     Uint32 yellow = SDL_MapRGB(screen->format, 255, 255, 64);
     Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);

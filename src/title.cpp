@@ -95,7 +95,7 @@ static void draw_page(int page) {
 }
 
 int title(void) {
-    int page = 0, frames = 0, result = 0;
+    int page = 0, frames = 0, result = TITLE_PLAY;
     Uint8 done = 0;
     draw_title_page();
     for (;;) {
@@ -105,18 +105,18 @@ int title(void) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 done = 1;
-                result = 2;
+                result = TITLE_QUIT;
             } else if (event.type == SDL_MOUSEBUTTONDOWN) {
                 done = 1;
-                result = 0;
+                result = TITLE_PLAY;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
                 if (key == SDLK_ESCAPE || (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))) {
                     done = 1;
-                    result = 2;
+                    result = TITLE_QUIT;
                 } else if (key == SDLK_RETURN || key == SDLK_SPACE) {
                     done = 1;
-                    result = 0;
+                    result = TITLE_PLAY;
                 } else if (key == SDLK_RIGHT) {
                     frames = 299;
                 } else if (key == SDLK_LEFT) {
