@@ -171,6 +171,10 @@ void draw_hall_of_fame_page(void);
 enum { TIP_OVER_PLAY_ON = 0, TIP_OVER_END_GAME = 1, TIP_OVER_QUIT = 2 };
 
 int tip_over(void);
+// Once a frame, after the tilt tick: when either end of the board lies below the detonators'
+// top row, runs the sequence, ends the game as it asks, and sets the board, the cannon, the
+// weights and the cannon's controls up again (score and level carry over). 1 when it did.
+int check_tip_over(loop_state *s);
 
 // High scores
 extern char high_score_names[NUM_HIGH_SCORES][4];

@@ -111,33 +111,6 @@ static void move_cannon(loop_state *s) {
     }
 }
 
-// Returns 1 when the board tipped over and the playfield was set up again.
-static int check_tip_over(loop_state *s) {
-    int limit = HEIGHT - img_h(IMG_DETONATOR);
-    if (board_y(0) <= limit && board_y(319) <= limit)
-        return 0;
-    int code = tip_over();
-    if (code == TIP_OVER_END_GAME) {
-        s->done = 1;
-    } else if (code == TIP_OVER_QUIT) {
-        s->done = 1;
-        s->quit = 1;
-    }
-    cannon_x = 0;
-    teeter = 0;
-    reset_monsters(1);
-    // Keys released during the sequence were never seen: they must be pressed again.
-    s->shot_active = 0;
-    s->shot_x = 0;
-    s->shot_y = 0;
-    s->cannon_speed = 0;
-    s->left_held = 0;
-    s->right_held = 0;
-    s->seek_active = 0;
-    s->seek_x = 0;
-    return 1;
-}
-
 static void update(loop_state *s) {
     // Tilt and release ticks follow the game's frame count, not the level's.
     int tick = s->frame_count % (21 - level) == 0;

@@ -1,4 +1,5 @@
-// The tip-over sequence: flashes and a countdown after the board sinks onto a detonator.
+// The tip-over: the check that the board has sunk onto a detonator, and the sequence that
+// follows, flashes and a countdown.
 #include "fulcrum.h"
 
 // Only Escape, Alt+F4 and the quit event count; every other event is lost.
@@ -44,4 +45,30 @@ int tip_over(void) {
     set_level_background();
     drain_deciding_events(&result);
     return result;
+}
+
+int check_tip_over(loop_state *s) {
+    int limit = HEIGHT - img_h(IMG_DETONATOR);
+    if (board_y(0) <= limit && board_y(WIDTH - 1) <= limit)
+        return 0;
+    int code = tip_over();
+    if (code == TIP_OVER_END_GAME) {
+        s->done = 1;
+    } else if (code == TIP_OVER_QUIT) {
+        s->done = 1;
+        s->quit = 1;
+    }
+    cannon_x = 0;
+    teeter = 0;
+    reset_monsters(1);
+    // Keys released during the sequence were never seen: they must be pressed again.
+    s->shot_active = 0;
+    s->shot_x = 0;
+    s->shot_y = 0;
+    s->cannon_speed = 0;
+    s->left_held = 0;
+    s->right_held = 0;
+    s->seek_active = 0;
+    s->seek_x = 0;
+    return 1;
 }

@@ -69,10 +69,15 @@ void __wrap__Z14explode_cannoni(int cx) {
     note("explode_cannon " + std::to_string(cx));
     __real__Z14explode_cannoni(cx);
 }
-int __real__Z8tip_overv(void);
-int __wrap__Z8tip_overv(void) {
-    note("tip_over");
-    return __real__Z8tip_overv();
+// The check calls the sequence from its own file, where no wrap reaches: a check that tipped
+// the board marks where it began.
+int __real__Z14check_tip_overP10loop_state(loop_state *s);
+int __wrap__Z14check_tip_overP10loop_state(loop_state *s) {
+    size_t at = trace.size();
+    int tipped = __real__Z14check_tip_overP10loop_state(s);
+    if (tipped && tracing)
+        trace.insert(trace.begin() + (long)at, "tip_over");
+    return tipped;
 }
 void __real__Z5erase8SDL_Rect(SDL_Rect r);
 void __wrap__Z5erase8SDL_Rect(SDL_Rect r) {

@@ -18,7 +18,7 @@ set(PLAY_ORDER_WRAPS
   _Z17draw_plunger_lefth _Z18draw_plunger_righth _Z10draw_scoreh _Z11draw_cannonh
   _Z15draw_explosionsh _Z13draw_monstersh _Z10draw_boardh
   _Z9tilt_tickv _Z12release_tickv _Z12weights_passP10loop_statePiS1_ _Z11level_checkii
-  _Z15move_explosionsi _Z14reset_monstersi _Z14explode_cannoni _Z8tip_overv
+  _Z15move_explosionsi _Z14reset_monstersi _Z14explode_cannoni _Z14check_tip_overP10loop_state
   _Z20set_level_backgroundv _Z5erase8SDL_Rect _Z8add_rect8SDL_Rect SDL_UpperBlit)
 set(PLAY_ORDER_LINK)
 foreach(fn ${PLAY_ORDER_WRAPS})
