@@ -90,7 +90,7 @@ void draw_explosions(Uint8 visible) {
 }
 
 void draw_cannon(Uint8 visible) {
-    int cx = cannon_x + 160 - img_w(IMG_CANNON) / 2;
+    int cx = cannon_left(cannon_x);
     int wheel_w = img_w(IMG_WHEEL1), wheel_h = img_h(IMG_WHEEL1);
     paint(visible, IMG_CANNON, NULL,
           make_rect(cx, board_y(cx) - wheel_h - img_h(IMG_CANNON) / 2, img_w(IMG_CANNON),

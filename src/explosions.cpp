@@ -20,7 +20,7 @@ void add_explosion(int x1, int y1, int x2, int y2, int kind) {
 }
 
 void explode_cannon(int cx) {
-    int x1 = cx + 160 - img_w(IMG_CANNON) / 2 - img_w(IMG_WHEEL1);
+    int x1 = cannon_left(cx) - img_w(IMG_WHEEL1);
     int x2 = x1 + img_w(IMG_CANNON) + 2 * img_w(IMG_WHEEL1);
     int y1 = board_y(cx + 160);
     int y2 = y1 + img_h(IMG_WHEEL1) + img_h(IMG_CANNON) / 2;

@@ -96,6 +96,7 @@ extern monster_type monsters[NUM_MONSTERS];
 extern explosion_type explosion[NUM_EXPLOSIONS];
 
 int board_y(int x);
+int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
 void add_tilt(int pos, int weight);
 void reset_monsters(int clear_landed);
 

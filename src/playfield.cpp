@@ -16,6 +16,10 @@ int board_y(int x) {
     return pivot_row + ((x - 160) * teeter / img_w(IMG_PANEL)) / 80;
 }
 
+int cannon_left(int cx) {
+    return cx + 160 - img_w(IMG_CANNON) / 2;
+}
+
 void add_tilt(int pos, int weight) {
     teeter += pos * weight / 160;
 }

@@ -27,11 +27,10 @@ static int overlap(int ax, int aw, int ay, int ah, int bx, int bw, int by, int b
 void weights_pass(loop_state *s, int *landed_count, int *unlanded_count) {
     int w = img_w(IMG_BADDIE1), h = img_h(IMG_BADDIE1);
     // The ball after its flight; neither box moves during the pass.
-    int ball_x = s->shot_x - img_w(IMG_BULLET) / 2 + 160;
-    int ball_w = img_w(IMG_BULLET), ball_h = img_h(IMG_BULLET);
+    SDL_Rect ball = shot_rect(s);
     // Only the band of the wheels counts: a weight must reach the board to crush the cannon.
     int wheel_w = img_w(IMG_WHEEL1), wheel_h = img_h(IMG_WHEEL1);
-    int cl = cannon_x - img_w(IMG_CANNON) / 2 + 160;
+    int cl = cannon_left(cannon_x);
     int band_x = cl - wheel_w, band_w = img_w(IMG_CANNON) + 2 * wheel_w;
     int band_y = board_y(cl) - wheel_h;
     *landed_count = 0;
@@ -54,7 +53,7 @@ void weights_pass(loop_state *s, int *landed_count, int *unlanded_count) {
             }
         }
 
-        if (s->shot_active && overlap(ball_x, ball_w, s->shot_y, ball_h, m->x, w, m->y, h)) {
+        if (s->shot_active && overlap(ball.x, ball.w, ball.y, ball.h, m->x, w, m->y, h)) {
             m->alive = 0;
             s->shot_active = 0;
             for (int k = 0; k < 10; k++)

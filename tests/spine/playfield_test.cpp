@@ -16,16 +16,17 @@ class Playfield : public ::testing::Test {
     int pivot;
 };
 
-// Puts a blank panel of another width in place of the real one while it lives.
-struct panel_swap {
-    explicit panel_swap(int width) {
-        real = images[IMG_PANEL];
-        images[IMG_PANEL] = SDL_CreateRGBSurface(SDL_SWSURFACE, width, real->h, 32, 0, 0, 0, 0);
+// Puts a blank picture of another width in place of the real one while it lives.
+struct width_swap {
+    width_swap(int i, int width) : index(i) {
+        real = images[index];
+        images[index] = SDL_CreateRGBSurface(SDL_SWSURFACE, width, real->h, 32, 0, 0, 0, 0);
     }
-    ~panel_swap() {
-        SDL_FreeSurface(images[IMG_PANEL]);
-        images[IMG_PANEL] = real;
+    ~width_swap() {
+        SDL_FreeSurface(images[index]);
+        images[index] = real;
     }
+    int index;
     SDL_Surface *real;
 };
 
@@ -65,12 +66,31 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
             {1, -3, 200, -1}, // 40 * -3 = -120, / 1, / 80 = -1
         };
     for (const auto &c : cases) {
-        panel_swap swap(c.panel_width);
+        width_swap swap(IMG_PANEL, c.panel_width);
         int swapped_pivot =
             HEIGHT - images[IMG_TNT]->h - images[IMG_AXIS]->h - images[IMG_PANEL]->h;
         teeter = c.teeter;
         EXPECT_EQ(board_y(c.x) - swapped_pivot, c.offset)
             << "panel " << c.panel_width << ", teeter " << c.teeter << ", column " << c.x;
+    }
+}
+
+// The body's left column, shared by its drawing, the crushing band and the burst: centred on
+// its column, and at the motion limits the wheels reach the screen's edges. An odd width
+// loses its half column twice, so the right wheel then ends one column off the screen.
+TEST_F(Playfield, TheCannonsBodyIsCentredAndItsWheelsReachTheEdgesAtTheLimits) {
+    for (int body : {14, 15, 1}) {
+        for (int wheel : {10, 7}) {
+            width_swap swap_body(IMG_CANNON, body), swap_wheel(IMG_WHEEL1, wheel);
+            SCOPED_TRACE("body " + std::to_string(body) + ", wheel " + std::to_string(wheel));
+            int lim = 160 - wheel - body / 2; // the game loop's limit for cannon_x
+            EXPECT_EQ(cannon_left(0), 160 - body / 2);
+            EXPECT_EQ(cannon_left(0) + body / 2, 160) << "the body's middle column";
+            EXPECT_EQ(cannon_left(-lim) - wheel, 0) << "the left wheel's left column";
+            EXPECT_EQ(cannon_left(lim) + body + wheel, WIDTH + body % 2)
+                << "the column after the right wheel";
+            EXPECT_EQ(cannon_left(-200), cannon_left(0) - 200) << "off the screen it goes on";
+        }
     }
 }
 
