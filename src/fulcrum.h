@@ -7,6 +7,8 @@
 
 const int WIDTH = 320;  // display width in pixels
 const int HEIGHT = 240; // display height in pixels
+// The fulcrum's column: play measures columns from it (cannon, ball, mouse target, loads).
+const int CENTRE_X = WIDTH / 2;
 
 enum {
     IMG_TITLE,
@@ -30,6 +32,8 @@ enum {
 };
 
 const int NUM_MONSTERS = 18;
+const int MAX_LEVEL = 20;
+const int CANNON_DOWN_FRAMES = 128; // how long a crushed cannon stays down, and its debris flies
 const int NUM_EXPLOSIONS = 64;
 const int MAX_RECTS = 512;
 const int NUM_HIGH_SCORES = 5;
@@ -141,6 +145,7 @@ void add_rect(SDL_Rect rect);
 void erase(SDL_Rect rect);
 
 // Strip-font text; x = -1 centres the line
+const int FONT_LETTERS = 26; // cells of a letter strip, A to Z; its width over this is a cell's
 void draw_text(int x, int y, const char *str, Uint8 yellow);
 
 // Scene drawing

@@ -25,7 +25,7 @@ static int letter_height(void) {
     return img_h(IMG_LETTERS);
 }
 static int letter_width(void) {
-    return img_w(IMG_LETTERS) / 26;
+    return img_w(IMG_LETTERS) / FONT_LETTERS;
 }
 
 void draw_title_page(void) {

@@ -114,7 +114,8 @@ TEST_F(Playfield, EachLoadTiltsByItsOwnTruncatedTurn) {
         {0, -100, 10, -6},                                        // -1000 / 160 = -6.25
         {0, 100, 50, 31},    {0, 5, 10, 0},       {0, -5, 10, 0}, // toward zero, not -1
         {0, -100, 50, -31},  {100, -100, 10, 94},                 // adds to the tilt already there
-        {-40, 159, 10, -31}, {7, 0, 50, 7},
+        {-40, 159, 10, -31}, {7, 0, 50, 7},       {0, 16, 10, 1}, // one turn exactly
+        {0, -159, 1, 0},                                          // just short of one
     };
     for (const auto &c : cases) {
         teeter = c.start;
