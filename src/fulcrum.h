@@ -121,6 +121,9 @@ struct loop_state {
 };
 
 int game(void);
+// The playfield as every game begins: level 1, no score, a level board, the cannon intact at
+// the centre, every weight hanging and no debris. Draws nothing.
+void reset_playfield(void);
 void start_game(loop_state *s);
 void game_frame(loop_state *s);
 SDL_Rect shot_rect(const loop_state *s);

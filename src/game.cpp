@@ -13,7 +13,7 @@ SDL_Rect shot_rect(const loop_state *s) {
                      img_h(IMG_BULLET));
 }
 
-void start_game(loop_state *s) {
+void reset_playfield(void) {
     level = 1;
     wheel_frame = 0;
     score = 0;
@@ -23,6 +23,10 @@ void start_game(loop_state *s) {
     reset_monsters(1);
     for (int i = 0; i < NUM_EXPLOSIONS; i++)
         explosion[i].life = 0;
+}
+
+void start_game(loop_state *s) {
+    reset_playfield();
     set_level_background();
     memset(s, 0, sizeof *s);
 }
