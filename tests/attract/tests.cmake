@@ -2,8 +2,7 @@
 set(ATTRACT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/attract)
 
 add_library(attract_support STATIC ${ATTRACT_DIR}/attract_support.cpp)
-target_link_libraries(attract_support PUBLIC harness GTest::gtest)
-target_compile_definitions(attract_support PRIVATE FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(attract_support PUBLIC harness pictures GTest::gtest)
 
 ff_add_test(attract_cycle PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/cycle_test.cpp
             LIBS attract_support)
@@ -24,9 +23,6 @@ foreach(profile handheld ezx)
   else()
     target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=0)
   endif()
-  # The trace notes each call of the loops and what it returned.
-  target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev"
-                      "LINKER:--wrap=_Z14enter_initialsv")
   # The script starts the driver itself, so a cross build's emulator is handed to it.
   add_test(NAME ${profile}.WholeProgram.HeadlessScriptedRun
     COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/whole-run.script
@@ -68,4 +64,3 @@ endif()
 # The README's screenshots, renewed by tests/attract/make-screenshots.sh; not a test.
 add_executable(attract_screenshots ${ATTRACT_DIR}/screenshots.cpp)
 target_link_libraries(attract_screenshots PRIVATE profile_handheld harness fulcrum)
-target_link_options(attract_screenshots PRIVATE "LINKER:--wrap=_Z9draw_textiiPKch")

@@ -30,7 +30,7 @@ endif()
 # The suppressions must leave the game's own leaks visible: a picture dropped without being
 # freed is still reported.
 add_executable(robust_leak_probe ${ROBUST_DIR}/leak_probe.cpp)
-target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum)
+target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum display)
 if(FF_SANITIZE)
   add_test(NAME robust.LeakProbe.SanitizerStillSeesALostPicture COMMAND robust_leak_probe
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
@@ -58,6 +58,7 @@ if(Python3_FOUND AND NOT CMAKE_CROSSCOMPILING)
   if(NOT FF_SANITIZE) # valgrind cannot run a sanitized program
     list(APPEND robust_fault_cases memcheck-last-picture-missing)
   endif()
+  set(robust_fault_env ${FF_SANITIZER_ENV} ${FF_PYTHON_ENV})
   foreach(program handheld ezx)
     if(TARGET fulcrumfrenzy-${program})
       # Characters kept of an over-long path: the handheld print writes one byte less.
@@ -73,7 +74,8 @@ if(Python3_FOUND AND NOT CMAKE_CROSSCOMPILING)
                   --repo ${PROJECT_SOURCE_DIR} --kept ${kept} --case ${case}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${program}.faults.${case} PROPERTIES
-          SKIP_RETURN_CODE 77 TIMEOUT 240 ENVIRONMENT "${FF_SANITIZER_ENV}")
+          SKIP_RETURN_CODE 77 TIMEOUT 240
+          ENVIRONMENT "${robust_fault_env}")
       endforeach()
     endif()
   endforeach()
@@ -83,7 +85,7 @@ endif()
 # fuzzing itself, with clang).
 add_executable(robust_highscores_replay ${ROBUST_DIR}/fuzz/highscores_fuzz.cpp
                                         ${ROBUST_DIR}/fuzz/replay_main.cpp)
-target_link_libraries(robust_highscores_replay PRIVATE fulcrum)
+target_link_libraries(robust_highscores_replay PRIVATE fulcrum display)
 add_test(NAME robust.HighScoreFile.SeedCorpusReadWrittenAndReadBack
          COMMAND robust_highscores_replay ${ROBUST_DIR}/fuzz/corpus)
 set_tests_properties(robust.HighScoreFile.SeedCorpusReadWrittenAndReadBack PROPERTIES

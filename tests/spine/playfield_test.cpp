@@ -1,5 +1,6 @@
 // The playfield model: the board's line, the tilt of a load and the weights' start positions.
 #include "harness.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,10 @@ class Playfield : public ::testing::Test {
     int pivot;
 };
 
-// Puts a blank picture of another width in place of the real one while it lives.
-struct width_swap {
-    width_swap(int i, int width) : index(i) {
-        real = images[index];
-        images[index] = SDL_CreateRGBSurface(SDL_SWSURFACE, width, real->h, 32, 0, 0, 0, 0);
-    }
-    ~width_swap() {
-        SDL_FreeSurface(images[index]);
-        images[index] = real;
-    }
-    int index;
-    SDL_Surface *real;
-};
+// A blank picture of another size, to put in place of a loaded one.
+SDL_Surface *blank_picture(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0, 0, 0, 0);
+}
 
 TEST_F(Playfield, TheBoardMeetsThePivotRowAtTheCentreWhateverTheTilt) {
     for (int t : {-1000000, -12345, -7, -1, 0, 1, 7, 31, 12345, 1000000}) {
@@ -66,7 +58,7 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
             {1, -3, 200, -1}, // 40 * -3 = -120, / 1, / 80 = -1
         };
     for (const auto &c : cases) {
-        width_swap swap(IMG_PANEL, c.panel_width);
+        picture_swap swap(IMG_PANEL, blank_picture(c.panel_width, images[IMG_PANEL]->h));
         int swapped_pivot =
             HEIGHT - images[IMG_TNT]->h - images[IMG_AXIS]->h - images[IMG_PANEL]->h;
         teeter = c.teeter;
@@ -81,7 +73,8 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
 TEST_F(Playfield, TheCannonsBodyIsCentredAndItsWheelsReachTheEdgesAtTheLimits) {
     for (int body : {14, 15, 1}) {
         for (int wheel : {10, 7}) {
-            width_swap swap_body(IMG_CANNON, body), swap_wheel(IMG_WHEEL1, wheel);
+            picture_swap swap_body(IMG_CANNON, blank_picture(body, images[IMG_CANNON]->h));
+            picture_swap swap_wheel(IMG_WHEEL1, blank_picture(wheel, images[IMG_WHEEL1]->h));
             SCOPED_TRACE("body " + std::to_string(body) + ", wheel " + std::to_string(wheel));
             int lim = 160 - wheel - body / 2; // the game loop's limit for cannon_x
             EXPECT_EQ(cannon_left(0), 160 - body / 2);
@@ -95,13 +88,9 @@ TEST_F(Playfield, TheCannonsBodyIsCentredAndItsWheelsReachTheEdgesAtTheLimits) {
 }
 
 TEST_F(Playfield, ThePivotRowFollowsThePicturesHeights) {
-    SDL_Surface *real = images[IMG_PANEL];
-    images[IMG_PANEL] = SDL_CreateRGBSurface(SDL_SWSURFACE, real->w, real->h + 5, 32, 0, 0, 0, 0);
+    picture_swap taller(IMG_PANEL, blank_picture(images[IMG_PANEL]->w, images[IMG_PANEL]->h + 5));
     teeter = 0;
-    int y = board_y(160);
-    SDL_FreeSurface(images[IMG_PANEL]);
-    images[IMG_PANEL] = real;
-    EXPECT_EQ(y, pivot - 5);
+    EXPECT_EQ(board_y(160), pivot - 5);
 }
 
 TEST_F(Playfield, EachLoadTiltsByItsOwnTruncatedTurn) {
