@@ -30,11 +30,9 @@ int game_main(int argc, char **argv) {
     if (started) {
         for (;;) {
             showing(SHOWING_ATTRACT);
-            int choice = title();
-            if (choice == 2)
+            // title() gives TITLE_PLAY or TITLE_QUIT, nothing else.
+            if (title() == TITLE_QUIT)
                 break;
-            if (choice != 0)
-                continue;
             showing(SHOWING_GAME);
             if (game() != 0 || (record_scores && enter_initials() != 0))
                 break;
@@ -78,7 +76,7 @@ int setup(void) {
     if (!fullscreen) {
         screen = display_set_mode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
         if (screen == NULL) {
-            fprintf(stderr, "Warning: Could not open display:\n%s\n", SDL_GetError());
+            fprintf(stderr, "Error: Could not open display:\n%s\n", SDL_GetError());
             return 0;
         }
     }
