@@ -23,7 +23,7 @@ function(ff_device_package target output kind script program)
   set(src ${PROJECT_SOURCE_DIR})
   set(files ${pkg_FILES})
   list(TRANSFORM files PREPEND ${src}/dist/)
-  file(GLOB pictures ${src}/data/images/*.png)
+  file(GLOB pictures ${src}/data/images/*.png ${src}/data/sounds/*.wav)
   set(pack ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${output}
     COMMAND ${pack} sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output}
