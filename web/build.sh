@@ -15,7 +15,8 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 # Every game module in src/, plus the browser profile.
 # -sASYNCIFY: the game's loops block in SDL_Delay, which then hands control back to the page.
-# --use-preload-plugins: the browser decodes the PNGs at load, so IMG_Load finds them.
+# --use-preload-plugins: the browser decodes the PNGs at load, so IMG_Load finds them (the page
+# leaves the WAVs to Mix_LoadWAV, which plays them through the page's AudioContext).
 # -lidbfs.js: the home folder is kept in IndexedDB.
 # -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
 em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
@@ -23,6 +24,7 @@ em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
     -sASYNCIFY \
     -lidbfs.js \
     --preload-file data/images@data/images \
+    --preload-file data/sounds@data/sounds \
     --use-preload-plugins \
     -sEXIT_RUNTIME=0 \
     -sENVIRONMENT=web \
