@@ -1,4 +1,4 @@
-// The sound effects through SDL_mixer, which the start-up has opened already.
+// The audio device and the sound effects through SDL_mixer.
 #include "sound.h"
 
 #include "fulcrum.h"
@@ -13,6 +13,14 @@ const char *const sound_names[NUM_SOUNDS] = {"fire",      "hit",       "land",  
 
 static Mix_Chunk *chunks[NUM_SOUNDS];
 static Uint8 sound_on; // the effects were loaded and the mixer is open
+
+int sound_open(int frequency, Uint16 format, int channels, int chunk_size) {
+    if (SDL_Init(SDL_INIT_AUDIO) < 0)
+        return SOUND_NO_AUDIO;
+    if (Mix_OpenAudio(frequency, format, channels, chunk_size) < 0)
+        return SOUND_NO_MIXER;
+    return SOUND_OPENED;
+}
 
 void sound_init(void) {
     char path[PATH_BUFFER_SIZE];

@@ -1,7 +1,17 @@
-// The game's sound effects. Only --sound makes them heard; without it none of these calls
-// touches SDL or the mixer, or opens a file.
+// The game's audio device and sound effects. The start-up opens the device whether or not
+// --sound is given; only --sound makes the effects heard, and without it none of the effects'
+// calls touches SDL or the mixer, or opens a file.
 #ifndef SOUND_H
 #define SOUND_H
+
+#include <SDL.h>
+
+// What sound_open did: the device is open, or the step that failed (SDL_GetError says why).
+enum sound_open_result { SOUND_OPENED, SOUND_NO_AUDIO, SOUND_NO_MIXER };
+
+// Starts SDL's audio (SDL_Init(SDL_INIT_AUDIO)), then opens the mixer's device with these
+// arguments (Mix_OpenAudio); the second step only when the first worked.
+int sound_open(int frequency, Uint16 format, int channels, int chunk_size);
 
 enum sound_effect {
     SOUND_FIRE,       // the ball leaves the cannon

@@ -5,7 +5,6 @@
 #include "sound.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <stdio.h>
 
 SDL_Surface *screen = NULL;
@@ -54,14 +53,13 @@ int setup(void) {
         fprintf(stderr, "Error: Couldn't initialize video:\n%s\n", SDL_GetError());
         return 0;
     }
-    if (use_sound && SDL_Init(SDL_INIT_AUDIO) < 0) {
+    int audio = sound_open(44100, AUDIO_S16LSB, 2, 1024);
+    if (audio == SOUND_NO_AUDIO)
         fprintf(stderr, "Warning: Couldn't initialize audio:\n%s\n", SDL_GetError());
-        use_sound = 0;
-    }
-    if (use_sound && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+    if (audio == SOUND_NO_MIXER)
         fprintf(stderr, "Warning: Could not set up 44100 Hz audio:\n%s\n", SDL_GetError());
+    if (audio != SOUND_OPENED)
         use_sound = 0;
-    }
     sound_init();
 
     display_set_caption("Fulcrum Frenzy", "Fulcrum Frenzy");

@@ -8,6 +8,7 @@
 #include "fulcrum.h"
 #include "pixels.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -108,6 +109,14 @@ TEST_F(Layer, WithNoOptionTheGameDrawsOnTheDisplayAndEventsPassUnchanged) {
     EXPECT_EQ(screen->w, WIDTH);
     EXPECT_EQ(screen->h, HEIGHT);
     EXPECT_EQ(screen->format->BitsPerPixel, 16);
+    // The start-up's audio device, opened by the real sound module: 44100 Hz, 16-bit stereo.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), (Uint32)SDL_INIT_AUDIO);
+    EXPECT_GE(Mix_QuerySpec(&frequency, &format, &channels), 1);
+    EXPECT_EQ(frequency, 44100);
+    EXPECT_EQ(format, AUDIO_S16LSB);
+    EXPECT_EQ(channels, 2);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "no joystick code without the option";
     // An update hands SDL the game's own rectangles, with no flip.
     int flips = flips_reaching_sdl, updates = updates_reaching_sdl;

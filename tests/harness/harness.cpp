@@ -31,6 +31,11 @@ static bool refused(void) {
     return harness_refuse && harness_refuse(harness_calls.back());
 }
 
+bool harness_log(const std::string &call) {
+    harness_calls.push_back(call);
+    return refused();
+}
+
 // The display interface as the tests see it: SDL's dummy driver draws, the clock and the
 // events are the script's.
 int display_init(void) {

@@ -41,11 +41,14 @@ extern std::vector<SDL_Rect> harness_last_update; // the rectangles of the last 
 extern std::function<void(SDL_Surface *screen, int n, const SDL_Rect *rects)> harness_on_show;
 
 // The start-up and shutdown calls, in order: "init", "caption(T|I)", "mode(320x240x16 any
-// format)" (or "full screen any format"), "format" (one per picture), "shutdown".
+// format)" (or "full screen any format"), "format" (one per picture), "shutdown"; and, where
+// the sound's fake is linked, its "audio" and "mixer(...)".
 extern std::vector<std::string> harness_calls;
 // Asked after each of them is logged (with its entry): true makes it fail. The hook sets the
 // error text with SDL_SetError.
 extern std::function<bool(const std::string &call)> harness_refuse;
+// Logs a call for another fake (the sound's); true when harness_refuse makes it fail.
+bool harness_log(const std::string &call);
 
 // Runs a full-screen drawer (a page of the attract cycle, say) on a copy of the screen and
 // returns that copy; the real screen and the flip count stay as they were, and

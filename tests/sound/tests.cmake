@@ -8,6 +8,7 @@ add_test(NAME sound.Generator.ReproducesTheCommittedFiles
 
 add_library(fake_sound STATIC ${SOUND_DIR}/fake_sound.cpp)
 target_include_directories(fake_sound PUBLIC ${SOUND_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(fake_sound PUBLIC pixels) # harness.h; harness_log comes with the harness
 
 # Which game event asks for which effect, at which frame.
 ff_add_test(sound_events PROFILES handheld ezx FAKE_SOUND

@@ -1,16 +1,14 @@
-// Start-up, shutdown, the main body and the handheld entry. The display's calls are logged by
-// the harness (harness_calls), which can refuse any of them with an error text of our own; a
-// picture is made to fail by leaving it out of a pictures folder of the test's own, the audio
-// by SDL's own drivers. The main body's loops are told apart by what they show.
+// Start-up, shutdown, the main body and the handheld entry. The display's calls and the audio
+// device's are logged by the harness and the sound's fake (harness_calls), which can refuse any
+// of them with an error text of our own; a picture is made to fail by leaving it out of a
+// pictures folder of the test's own. The main body's loops are told apart by what they show.
 #include "harness.h"
 #include "spine_util.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -25,23 +23,11 @@ int handheld_main(int argc, char **argv);
 static const std::vector<std::string> &calls = harness_calls;
 
 // What to make fail: an index of a picture left out or of a conversion refused, or the
-// display's start or its mode; the audio by SDL's drivers (SDL_AUDIODRIVER).
+// display's start or its mode, or one of the audio device's two steps.
 static struct {
     bool video_init, audio_init, mixer, video_mode;
     int load = -1, convert = -1;
 } fail;
-
-// SDL's audio start cannot be made to fail from outside (SDL 1.2 starts it without a device),
-// and it is no display call: this program defines SDL_Init in front of SDL's own, which it
-// then calls, until the audio has an interface of the game's own.
-extern "C" int SDL_Init(Uint32 flags) {
-    static auto real = (int (*)(Uint32))dlsym(RTLD_NEXT, "SDL_Init");
-    if (flags == SDL_INIT_AUDIO && fail.audio_init) {
-        SDL_SetError("injected: audio");
-        return -1;
-    }
-    return real(flags);
-}
 
 static void reset_failures(void) {
     fail = {};
@@ -66,15 +52,24 @@ static bool called(const std::string &what) {
 }
 
 static const std::string MODE = "mode(320x240x16 any format)";
+static const std::string MIXER = "mixer(44100 Hz, format 0x8010, 2 channels, 1024 a chunk)";
 
-// Sets up the failures asked for in `fail` and undoes them when it goes: the display's refusals,
-// a pictures folder without one picture (the start-up then runs in it), the audio drivers.
+// Sets up the failures asked for in `fail` and undoes them when it goes: the refusals, and a
+// pictures folder without one picture (the start-up then runs in it).
 struct failures {
     std::string folder, cwd;
     failures() {
         harness_refuse = [](const std::string &call) {
             if (call == "init" && fail.video_init) {
                 SDL_SetError("injected: video");
+                return true;
+            }
+            if (call == "audio" && fail.audio_init) {
+                SDL_SetError("injected: audio");
+                return true;
+            }
+            if (call == MIXER && fail.mixer) {
+                SDL_SetError("injected: mixer");
                 return true;
             }
             if (call == MODE && fail.video_mode) {
@@ -99,16 +94,6 @@ struct failures {
                             (folder + "/data/images/" + FILES[i]).c_str());
             EXPECT_EQ(chdir(folder.c_str()), 0);
         }
-        // SDL starts its audio without a driver, but the mixer then finds no device.
-        // The mixer counts its opens (the game never closes it): closed as at the program's
-        // start, it opens the device again.
-        if (fail.mixer) {
-            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-            int f, c;
-            Uint16 format;
-            while (Mix_QuerySpec(&f, &format, &c) > 0)
-                Mix_CloseAudio();
-        }
     }
     ~failures() {
         harness_refuse = nullptr;
@@ -116,7 +101,6 @@ struct failures {
             EXPECT_EQ(chdir(cwd.c_str()), 0);
             remove_tree(folder);
         }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 };
 
@@ -147,18 +131,13 @@ TEST_F(Startup, AStartUpTakesItsStepsInOrderAndPrintsNothing) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(use_sound, 1);
     EXPECT_EQ(fullscreen, 0);
-    std::vector<std::string> expected = {"init", "caption(Fulcrum Frenzy|Fulcrum Frenzy)", MODE};
+    // The audio device comes up before the caption and the display's mode: 44100 Hz, 16-bit
+    // little-endian stereo, 1024 samples a chunk.
+    std::vector<std::string> expected = {"init", "audio", MIXER,
+                                         "caption(Fulcrum Frenzy|Fulcrum Frenzy)", MODE};
     for (int i = 0; i < NUM_IMAGES; i++)
         expected.push_back("format");
     EXPECT_EQ(calls, expected);
-    // The audio came up before the display's mode, as the mixer's 44100 Hz stereo.
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
-    EXPECT_EQ(frequency, 44100);
-    EXPECT_EQ(format, AUDIO_S16LSB);
-    EXPECT_EQ(channels, 2);
     // The table was read at the end.
     EXPECT_STREQ(high_score_names[0], "abc");
     EXPECT_EQ(high_score_scores[0], 7);
@@ -201,8 +180,8 @@ static const std::vector<failure_case> failure_cases = {
      "Error: Couldn't initialize video:", "injected: video", 1, 0, 0},
     {"no audio", [] { fail.audio_init = true; }, 1,
      "Warning: Couldn't initialize audio:", "injected: audio", 0, NUM_IMAGES, NUM_IMAGES},
-    {"no mixer", [] { fail.mixer = true; }, 1, "Warning: Could not set up 44100 Hz audio:", NULL, 0,
-     NUM_IMAGES, NUM_IMAGES},
+    {"no mixer", [] { fail.mixer = true; }, 1,
+     "Warning: Could not set up 44100 Hz audio:", "injected: mixer", 0, NUM_IMAGES, NUM_IMAGES},
     {"no display", [] { fail.video_mode = true; }, 0,
      "Error: Could not open display:", "injected: display", 1, 0, 0},
     {"the first picture missing", [] { fail.load = 0; }, 0,
@@ -253,8 +232,11 @@ TEST_F(Startup, EachFailureIsReportedOnceAndFinishFreesExactlyWhatWasLoaded) {
         EXPECT_EQ(count_of("format"), c.formats);
         EXPECT_EQ(called(MODE), !fail.video_init);
         if (c.result == 1) {
-            // The start-up went on past the audio's failure to the caption and the mode.
-            EXPECT_EQ(calls[1], "caption(Fulcrum Frenzy|Fulcrum Frenzy)");
+            // The start-up went on past the audio's failure to the caption and the mode; the
+            // mixer is not asked for once the audio failed.
+            EXPECT_EQ(calls[1], "audio");
+            EXPECT_EQ(calls[2], fail.mixer ? MIXER : "caption(Fulcrum Frenzy|Fulcrum Frenzy)");
+            EXPECT_EQ(calls[fail.mixer ? 3 : 2], "caption(Fulcrum Frenzy|Fulcrum Frenzy)");
         } else if (c.formats > 0 && fail.convert >= 0) {
             EXPECT_EQ(calls.back(), "format") << "nothing runs after the failed step";
         }

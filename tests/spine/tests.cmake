@@ -11,10 +11,10 @@ ff_add_test(spine_highscores PROFILES handheld ezx
   SOURCES ${SPINE_DIR}/highscores_test.cpp ${SPINE_DIR}/spine_util.cpp
   LIBS ${CMAKE_DL_LIBS})
 
-# Start-up, shutdown and the main body, with the display's calls logged (and failures
-# injected) by the harness.
-ff_add_test(spine_startup PROFILES handheld
-  SOURCES ${SPINE_DIR}/startup_test.cpp ${SPINE_DIR}/spine_util.cpp LIBS ${CMAKE_DL_LIBS})
+# Start-up, shutdown and the main body, with the display's and the audio device's calls
+# logged (and failures injected) by the harness and the sound's fake.
+ff_add_test(spine_startup PROFILES handheld FAKE_SOUND
+  SOURCES ${SPINE_DIR}/startup_test.cpp ${SPINE_DIR}/spine_util.cpp)
 
 ff_add_test(spine_tipover_timing PROFILES handheld SOURCES ${SPINE_DIR}/tipover_timing_test.cpp)
 
