@@ -25,6 +25,7 @@ static const char usage[] =
     "  --no-record-scores leave the hall of fame as it is (the default)\n"
     "  --hide-cursor      hide the mouse pointer (on a framebuffer SDL draws its own)\n"
     "  --help             show this help and exit\n"
+    "  --version          show the program's name and version and exit\n"
     "\n"
     "With no option the game plays exactly as on the handheld. A later option overrides an\n"
     "earlier one.\n";
@@ -53,6 +54,9 @@ int parse_options(int argc, char **argv) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) {
             printf(usage, name);
+            return 0;
+        } else if (strcmp(arg, "--version") == 0) {
+            printf("%s %s\n", name, FF_VERSION);
             return 0;
         } else if (strcmp(arg, "--fullscreen") == 0) {
             fullscreen_wanted = 1;
