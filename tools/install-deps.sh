@@ -9,6 +9,8 @@ emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
     # The Debian package: its build tools and the validators of the package, the desktop
     # entry, the metadata and the manual page.
     packages="$packages dpkg-dev lintian desktop-file-utils appstream man-db groff-base"
+    # The test of the code host's workflows reads their YAML.
+    packages="$packages python3-yaml"
     # The static device build fetches Debian's SDL sources (dpkg-source unpacks them); the
     # device packages are a squashfs image, a zip and a tar.gz.
     packages="$packages squashfs-tools zip unzip"
