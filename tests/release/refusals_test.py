@@ -2,6 +2,7 @@
 """refusals_test.py SOURCE_DIR: tools/release.sh stops before building anything, and leaves its
 folder as it was, when the version has no entry in CHANGELOG.md or when the folder holds a file
 that is not a release's. Run on a copy of the script in a small repository of its own."""
+import os
 import shutil
 import subprocess
 import sys
@@ -21,6 +22,8 @@ CASES = [
 
 def main():
     source = Path(sys.argv[1])
+    # The small repository is the only git one here, whatever the caller's GIT_DIR says.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("GIT_")}
     failures = 0
     for what, changes, foreign, refusal in CASES:
         with tempfile.TemporaryDirectory() as tmp:
@@ -31,15 +34,15 @@ def main():
             (repo / "CMakeLists.txt").write_text("project(FulcrumFrenzy VERSION 1.0 LANGUAGES CXX)\n")
             (repo / "CHANGELOG.md").write_text(changes)
             git = ["git", "-C", str(repo), "-c", "user.name=t", "-c", "user.email=t@t"]
-            subprocess.run(git + ["init", "-q"], check=True)
-            subprocess.run(git + ["add", "."], check=True)
-            subprocess.run(git + ["commit", "-qm", "t"], check=True)
+            subprocess.run(git + ["init", "-q"], check=True, env=env)
+            subprocess.run(git + ["add", "."], check=True, env=env)
+            subprocess.run(git + ["commit", "-qm", "t"], check=True, env=env)
             out = Path(tmp) / "out"
             if foreign:
                 out.mkdir()
                 (out / foreign).write_text("mine\n")
             r = subprocess.run([str(repo / "tools/release.sh"), str(out)], capture_output=True,
-                               text=True)
+                               text=True, env=env)
             left = sorted(p.name for p in out.iterdir()) if out.exists() else None
             ok = (r.returncode == 1 and refusal in r.stderr and "the device programs" not in r.stdout
                   and left == ([foreign] if foreign else None))
