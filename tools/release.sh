@@ -24,7 +24,7 @@ say() { echo "release.sh: $*"; }
 die() { echo "release.sh: $*" >&2; exit 1; }
 
 version=$(tools/version.sh)
-grep -q "^## $version\( \|$\)" CHANGELOG.md ||
+grep -Eq "^## $(echo "$version" | sed 's/\./\\./g')( |$)" CHANGELOG.md ||
     die "CHANGELOG.md has no entry '## $version' for the version in CMakeLists.txt"
 git rev-parse --verify -q HEAD >/dev/null || die "not a git checkout: the source tarball is made by git archive"
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||

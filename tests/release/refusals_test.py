@@ -15,6 +15,8 @@ CASES = [
      "CHANGELOG.md has no entry '## 1.0'"),
     ("an entry of a longer version only", "## 1.0.1 (2026-01-01)\n", None,
      "CHANGELOG.md has no entry '## 1.0'"),
+    ("an entry with another character for the dot", "## 1x0 (2026-01-01)\n", None,
+     "CHANGELOG.md has no entry '## 1.0'"),
     ("a foreign file in the folder", "## 1.0 (2026-01-01)\n", "notes.txt",
      "holds notes.txt, which is not a release file"),
 ]
