@@ -45,6 +45,7 @@ void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit)
     plain[2 * cell] = ' ';
     draw_text(-1, 17 * lh, plain, 0);
     draw_text(-1, 17 * lh, active, 1);
+    draw_text(-1, 20 * lh, INITIALS_KEYS_LINE, 0);
     SDL_Flip(screen);
 }
 
@@ -119,6 +120,7 @@ int enter_initials(void) {
     int row = high_score_row(score);
     if (row < 0)
         return 0;
+    showing(SHOWING_INITIALS);
     entry_state e;
     memset(&e, 0, sizeof e);
     memcpy(e.letters, "AAA", 4);

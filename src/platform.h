@@ -12,6 +12,15 @@ bool is_left_key(SDLKey key);
 bool is_right_key(SDLKey key);
 bool is_fire_key(SDLKey key);
 
+// The line under the initials page's cells: this build's keys for the next letter, the previous
+// letter and confirming, in what the strip font draws (capitals, digits and spaces).
+extern const char INITIALS_KEYS_LINE[];
+
+// What the program shows next: the attract pages, a game or the initials page. Nothing to do on
+// the devices; the browser tells its page, which explains the keys beside the picture.
+enum { SHOWING_ATTRACT, SHOWING_GAME, SHOWING_INITIALS };
+void showing(int part);
+
 // Makes a file the game has just written last: nothing to do on the devices; the browser copies
 // its home folder to storage.
 void sync_saved_files(void);

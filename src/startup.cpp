@@ -27,11 +27,13 @@ int game_main(int argc, char **argv) {
     int started = setup();
     if (started) {
         for (;;) {
+            showing(SHOWING_ATTRACT);
             int choice = title();
             if (choice == 2)
                 break;
             if (choice != 0)
                 continue;
+            showing(SHOWING_GAME);
             if (game() != 0 || (record_scores && enter_initials() != 0))
                 break;
         }

@@ -20,6 +20,14 @@ bool is_fire_key(SDLKey key) {
     return key == SDLK_RETURN || key == SDLK_SPACE;
 }
 
+// The strip font has no '+' or '-': the side keys go unnamed.
+const char INITIALS_KEYS_LINE[] = "UP NEXT  DOWN BACK  RETURN CONFIRMS";
+
+// The phone shows nothing beside the picture.
+void showing(int part) {
+    (void)part;
+}
+
 int main(int argc, char **argv) {
     // Built first and gone last, so it outlives every SDL call; it may take arguments out.
     ZApplication app(argc, argv, QApplication::GuiClient);

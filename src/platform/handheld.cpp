@@ -7,6 +7,11 @@ const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
 // A written file is on the card already.
 void sync_saved_files(void) {}
 
+// The handheld shows nothing beside the picture.
+void showing(int part) {
+    (void)part;
+}
+
 int main(int argc, char **argv) {
     int status = parse_options(argc, argv);
     if (status >= 0)

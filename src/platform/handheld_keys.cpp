@@ -11,3 +11,6 @@ bool is_right_key(SDLKey key) {
 bool is_fire_key(SDLKey key) {
     return key == SDLK_RETURN || key == SDLK_SPACE || key == SDLK_LCTRL || key == SDLK_LALT;
 }
+
+// The D-pad steps through the letters; A is the first of the fire buttons.
+const char INITIALS_KEYS_LINE[] = "UP NEXT  DOWN BACK  A CONFIRMS";

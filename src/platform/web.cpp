@@ -135,6 +135,20 @@ EM_ASYNC_JS(void, wait_for_play_again, (void), {
 });
 // clang-format on
 
+// Tells the page what the game shows now, so that the line beside the picture names the keys
+// that work there.
+// clang-format off
+EM_JS(void, tell_page_showing, (const char *what), {
+    if (Module['onShowing'])
+        Module['onShowing'](UTF8ToString(what));
+});
+// clang-format on
+
+void showing(int part) {
+    static const char *const names[] = {"attract", "game", "initials"};
+    tell_page_showing(names[part]);
+}
+
 // Lets the page say that the game could not start.
 // clang-format off
 EM_JS(void, tell_page_start_failed, (void), {

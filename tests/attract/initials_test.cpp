@@ -1,6 +1,7 @@
 // Entering initials after a high score: where a score goes in the table, the entry page pixel
 // by pixel, its keys in each build, its flashing and pacing, and the row written at once.
 #include "attract_support.h"
+#include "platform.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -139,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the entry page -------------------------------------------------------------------------
 
+// The keys line each build names under the cells.
+const char *const keys_line =
+    FF_PROFILE_EZX ? "UP NEXT  DOWN BACK  RETURN CONFIRMS" : "UP NEXT  DOWN BACK  A CONFIRMS";
+
 // The page as it should look, composed cell by cell from the font strips.
 SDL_Surface *entry_page(int new_score, const char *letters, int cell, bool lit) {
     int lh = cell_h(), lw = cell_w();
@@ -154,6 +159,7 @@ SDL_Surface *entry_page(int new_score, const char *letters, int cell, bool lit) 
         if (i != cell || lit)
             put_line(ref, first + 2 * i * lw, 17 * lh, letter, i == cell);
     }
+    put_line(ref, centred(keys_line), 20 * lh, keys_line, false);
     return ref;
 }
 
@@ -241,6 +247,16 @@ TEST_F(Initials, ThePageShowsTheScoreAndThreeCellsOfAWithTheFirstLit) {
     EXPECT_EQ(harness_drains(), 1);
     EXPECT_EQ(harness_flips, 1);
     EXPECT_EQ(harness_updates, 0);
+}
+
+// Every byte of the line has a glyph or is a space (the strip font would leave any other byte
+// a blank cell), and the line fits the page with a cell to spare at each side.
+TEST(InitialsKeysLine, IsDrawnWholeInsideThePage) {
+    EXPECT_STREQ(INITIALS_KEYS_LINE, keys_line);
+    for (const char *p = INITIALS_KEYS_LINE; *p; p++)
+        EXPECT_TRUE((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == ' ')
+            << "'" << *p << "' has no glyph";
+    EXPECT_LE((strlen(INITIALS_KEYS_LINE) + 2) * 8, 320u) << "8 pixels a cell";
 }
 
 TEST_F(Initials, TheActiveCellFlashesSixteenFramesOnAndSixteenOff) {

@@ -2,7 +2,9 @@
 // held keys that the browser repeats, the cannon by keys and pointer, shots, every handheld
 // button, quitting with Escape and playing again, the hall of fame in the browser's storage
 // after a page-hide, a quit and a closed tab, the on-screen buttons of a phone upright and
-// turned, and a build missing a picture. The game's state is read from the canvas pixels only.
+// turned, the help line beside the picture in each state of the game at a desktop and a phone
+// size, the loader's progress on a slow line, and a build missing a picture. The game's state is
+// read from the canvas pixels; the page's own state from its body's data-state.
 //
 // Usage: node tests/web/browser_test.mjs [folder of the built page, default build-web/]
 // (tests/web/run.sh builds the page first.) Prints SKIP and exits 0 when chromium or the built
@@ -72,6 +74,8 @@ const mime = {
     '.data': 'application/octet-stream'
 };
 const missing_prefix = '/missing-picture';
+// Under slow_prefix the pictures' data file comes in small pieces, as over a slow line.
+const slow_prefix = '/slow';
 const missing_picture = 'plunger.png';
 const script_without_picture = (() => {
     const script = fs.readFileSync(path.join(page_dir, 'fulcrumfrenzy.js'), 'utf8');
@@ -82,8 +86,11 @@ const served = [];
 const server = http.createServer((req, res) => {
     let url_path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     const broken = url_path.startsWith(missing_prefix + '/');
+    const slow = url_path.startsWith(slow_prefix + '/');
     if (broken)
         url_path = url_path.slice(missing_prefix.length);
+    else if (slow)
+        url_path = url_path.slice(slow_prefix.length);
     else
         served.push(url_path);
     const file = path.join(page_dir, url_path.endsWith('/') ? url_path + 'index.html' : url_path);
@@ -92,7 +99,23 @@ const server = http.createServer((req, res) => {
         res.end();
         return;
     }
-    res.writeHead(200, { 'content-type': mime[path.extname(file)] || 'application/octet-stream' });
+    const type = mime[path.extname(file)] || 'application/octet-stream';
+    if (slow && url_path === '/fulcrumfrenzy.data') {
+        const bytes = fs.readFileSync(file);
+        res.writeHead(200, { 'content-type': type, 'content-length': bytes.length });
+        let at = 0;
+        const piece = () => {
+            res.write(bytes.subarray(at, at + 512));
+            at += 512;
+            if (at < bytes.length)
+                setTimeout(piece, 80);
+            else
+                res.end();
+        };
+        piece();
+        return;
+    }
+    res.writeHead(200, { 'content-type': type });
     if (broken && url_path === '/fulcrumfrenzy.js')
         res.end(script_without_picture || 'throw new Error("no picture list found in the script");');
     else
@@ -112,6 +135,32 @@ function page_probe() {
         palette: null,
         letter_h: 8, // the strip font's height, read with the palette
     };
+    // Each text the help line shows, with its progress bar; and the picture's size at each
+    // animation frame while the page loads and a little after, whenever it is visible.
+    probe.statuses = [];
+    probe.boxes = [];
+    new MutationObserver(() => {
+        const text = document.getElementById('status-text'), bar = document.getElementById('progress');
+        const last = probe.statuses[probe.statuses.length - 1];
+        if (text && (!last || last.text !== text.textContent || (bar && last.value !== bar.value)))
+            probe.statuses.push({ text: text.textContent, value: bar ? bar.value : null,
+                                  max: bar ? bar.max : null, bar: bar ? !bar.hidden : false });
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+    let frames_after = 0;
+    const watch_box = () => {
+        const c = document.getElementById('screen');
+        const state = document.body && document.body.getAttribute('data-state');
+        if (c && getComputedStyle(c).visibility === 'visible') {
+            const r = c.getBoundingClientRect();
+            probe.boxes.push({ w: r.width, h: r.height, loading: state === 'loading' });
+        }
+        if (state && state !== 'loading')
+            frames_after++;
+        if (frames_after < 30)
+            requestAnimationFrame(watch_box);
+    };
+    requestAnimationFrame(watch_box);
+
     window.addEventListener('keydown', (e) => {
         probe.key_downs++;
         if (e.repeat)
@@ -512,6 +561,62 @@ function check_buttons(m) {
     expect(m.right.right <= m.fire.left, 'fire is not on the right');
 }
 
+// What the line beside the picture says in each state of the game, with a keyboard and on a
+// touch screen (which names the on-screen buttons instead of keys).
+const help_texts = {
+    keys: {
+        attract: 'Return or Space starts a game · ← → turn the pages · Esc quits',
+        game: '← → or the mouse move the cannon · Space or Return fires · Esc leaves the game',
+        initials: '↑ or → next letter · ↓ or ← back · Return or Space confirms · Esc skips',
+        ended: 'You left the game; the hall of fame is stored. Return, Space or a click on the ' +
+               'picture plays again.',
+    },
+    touch: {
+        attract: 'Tap the picture or FIRE to start · ◀ ▶ turn the pages · Esc quits',
+        game: 'Hold ◀ or ▶ to move · tap FIRE to shoot · Esc leaves the game',
+        initials: '▶ next letter · ◀ back · FIRE confirms · Esc skips',
+        ended: 'You left the game; the hall of fame is stored. Tap the picture or FIRE to play again.',
+    },
+};
+
+// The help line: its text, and whether it is in the window whole and under the picture; where
+// the Esc button stands.
+function help_line() {
+    const s = document.getElementById('status').getBoundingClientRect();
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const e = document.querySelector('[data-key=escape]').getBoundingClientRect();
+    return {
+        text: document.getElementById('status').textContent.trim().replace(/\s+/g, ' '),
+        in_view: s.height > 0 && s.top >= 0 && s.left >= 0 && s.bottom <= innerHeight &&
+                 s.right <= document.documentElement.clientWidth,
+        under: s.top >= c.bottom,
+        box: { top: s.top, bottom: s.bottom, left: s.left, right: s.right },
+        esc: { x: e.left, y: e.top },
+    };
+}
+
+// Waits for the page's state and checks the help line for it; saves a screenshot.
+async function check_help(page, input, state, shot) {
+    await page.waitForFunction((s) => document.body.getAttribute('data-state') === s, state, { timeout: 6000 });
+    const h = await page.evaluate(help_line);
+    if (shot)
+        await page.screenshot({ path: path.join(out_dir, shot) });
+    expect(h.text === help_texts[input][state], `in the ${state} state the line says: ${h.text}`);
+    expect(h.in_view && h.under, `the help line is not whole in view under the picture: ${JSON.stringify(h.box)}`);
+    return h;
+}
+
+// The game started again from Play again: the title page, staying there (a press that reached
+// the game would start a game or turn the page), its help line, and no Play again.
+async function started_again(page, input) {
+    await check_help(page, input, 'attract');
+    await wait_kind(page, 'title', 3000);
+    const looks = await page.evaluate(() => window.__probe.record(600));
+    const kinds = [...new Set(looks.map((l) => l.kind))];
+    expect(kinds.length === 1 && kinds[0] === 'title', `pages shown: ${kinds.join(', ')}`);
+    expect(await page.locator('#again').isHidden(), 'Play again is still shown');
+}
+
 // The cannon must be in view, not wrecked by a weight.
 async function cannon_at(page) {
     const l = await wait_for(page, 'the cannon', (l) => l.kind === 'game' && l.cannon, 3000);
@@ -521,17 +626,31 @@ async function cannon_at(page) {
 // The phone and the build missing a picture, in contexts of their own: told beside the
 // desktop stories, which keep the console.
 async function phone_and_failed_start(browser, log) {
-    // A phone held upright, then turned: touch input only, no keyboard.
+    // A phone held upright, then turned: touch input only, no keyboard. Its stored table's last
+    // row is -1, so that any game left with Esc asks for initials.
     const phone = await browser.newContext({
         viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await phone.route(base + 'seed.html', (route) =>
+        route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    const seed = await phone.newPage();
+    await seed.goto(base + 'seed.html');
+    await seed.evaluate(write_stored_file, { db: home, path: rc_path,
+                                             text: default_rc.replace('high5=37840', 'high5=-1') });
+    await seed.close();
     const errors3 = [];
     const page3 = await open_game_page(phone, errors3);
     const cdp = await phone.newCDPSession(page3);
+    const upright = { width: 390, height: 844 }, turned = { width: 844, height: 390 };
+    let esc_upright = null; // where Esc stood on the title page, upright
+    const esc_stays = (h) => expect(Math.abs(h.esc.x - esc_upright.x) < 0.5 && Math.abs(h.esc.y - esc_upright.y) < 0.5,
+                                    `Esc moved from ${JSON.stringify(esc_upright)} to ${JSON.stringify(h.esc)}`);
     await story('touch screen', [
         ['upright, the three buttons stand under the picture, drawn 3 times 320x240', async () => {
             await start_page(page3);
             const m = await page3.evaluate(layout);
-            await page3.screenshot({ path: path.join(out_dir, 'phone-portrait.png') });
+            esc_upright = (await check_help(page3, 'touch', 'attract', 'phone-portrait.png')).esc;
+            const keys = await page3.evaluate(() => document.getElementById('keys').getBoundingClientRect().height);
+            expect(keys === 0, 'the keyboard table is shown on a touch screen');
             // 390 CSS pixels at 3 device pixels each: 1098 across beside the margins, so 3 times.
             expect(m.w === 960 && m.h === 720, `the picture is ${m.w}x${m.h} device pixels`);
             check_buttons(m);
@@ -542,6 +661,7 @@ async function phone_and_failed_start(browser, log) {
             const box = await page3.locator('#screen').boundingBox();
             await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
             await wait_kind(page3, 'game', 2000);
+            esc_stays(await check_help(page3, 'touch', 'game', 'phone-game.png'));
         }],
         ['a thumb held on the left button and a tap on FIRE with the other: it moves and fires', async () => {
             const centre = async (selector, id) => {
@@ -581,11 +701,11 @@ async function phone_and_failed_start(browser, log) {
         }],
         ['turned, the buttons stand either side of the picture, drawn 4 times 320x240, and still fire', async () => {
             await page3.setViewportSize({ width: 844, height: 390 });
-            await page3.waitForFunction(() => document.getElementById('stage').className === 'beside',
+            await page3.waitForFunction(() => document.getElementById('stage').className.includes('beside'),
                                         null, { timeout: 2000 });
             await sleep(100);
             const m = await page3.evaluate(layout);
-            await page3.screenshot({ path: path.join(out_dir, 'phone-landscape.png') });
+            await check_help(page3, 'touch', 'game', 'phone-landscape.png');
             // 390 CSS pixels high at 3 device pixels each: 5 times 240 would not fit.
             expect(m.w === 1280 && m.h === 960, `the picture is ${m.w}x${m.h} device pixels`);
             check_buttons(m);
@@ -605,17 +725,57 @@ async function phone_and_failed_start(browser, log) {
             expect(m.w === 1920 && m.h === 1440, `the picture is ${m.w}x${m.h} device pixels`);
             check_buttons(m);
         }],
-        ['Esc leaves the game, Esc on the title quits, and a tap on Play again starts afresh', async () => {
+        ['upright again, Esc leaves the game for the initials page, which names the buttons', async () => {
+            await page3.setViewportSize(upright);
+            await page3.waitForFunction(() => document.getElementById('stage').className.includes('below'),
+                                        null, { timeout: 2000 });
             // The board may be tipping over by now; its countdown runs to the end first.
             await touch_hold(page3, cdp, '[data-key=escape]', 60);
-            await wait_kind(page3, 'title', 6000);
-            await touch_hold(page3, cdp, '[data-key=escape]', 60);
-            await page3.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
-                                        null, { timeout: 5000 });
-            const box = await page3.locator('#again').boundingBox();
-            await page3.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-            await page3.waitForFunction(() => !document.body.hasAttribute('data-game'), null, { timeout: 2000 });
+            await wait_kind(page3, 'initials', 6000);
+            esc_stays(await check_help(page3, 'touch', 'initials', 'phone-initials.png'));
+        }],
+        ['FIRE three times stores the row and shows the title page', async () => {
+            for (let i = 0; i < 3; i++) {
+                await touch_hold(page3, cdp, '[data-key=fire]', 60);
+                await sleep(60);
+            }
             await wait_kind(page3, 'title', 3000);
+            esc_stays(await check_help(page3, 'touch', 'attract'));
+            let stored = null;
+            for (let i = 0; i < 40 && !/name5=AAA/.test(stored || ''); i++) {
+                await sleep(50);
+                stored = await page3.evaluate(read_stored_file, { db: home, path: rc_path });
+            }
+            expect(/name5=AAA\nhigh5=\d+\n/.test(stored || ''), `stored: ${JSON.stringify(stored)}`);
+        }],
+        ['Esc on the title quits: the line says so, and only FIRE stays lit', async () => {
+            await touch_hold(page3, cdp, '[data-key=escape]', 60);
+            esc_stays(await check_help(page3, 'touch', 'ended', 'phone-left.png'));
+            const lit = await page3.evaluate(() => Object.fromEntries(['left', 'right', 'fire', 'escape'].map(
+                (k) => [k, +getComputedStyle(document.querySelector(`[data-key=${k}]`)).opacity])));
+            expect(lit.fire === 1 && lit.left < 0.5 && lit.right < 0.5 && lit.escape < 0.5,
+                   `the buttons' opacity: ${JSON.stringify(lit)}`);
+        }],
+        ['a dimmed button does nothing; FIRE starts again at the title, and it stays there', async () => {
+            await touch_hold(page3, cdp, '[data-key=right]', 60);
+            await sleep(200);
+            expect(await page3.evaluate(() => document.body.getAttribute('data-state')) === 'ended',
+                   'the right button left the Play again page');
+            await touch_hold(page3, cdp, '[data-key=fire]', 60);
+            await started_again(page3, 'touch');
+        }],
+        ['turned, a tap on Play again starts afresh, and so does a tap on the picture beside it', async () => {
+            await page3.setViewportSize(turned);
+            await page3.waitForFunction(() => document.getElementById('stage').className.includes('beside'),
+                                        null, { timeout: 2000 });
+            const taps = [['#again', 0.5, 0.5], ['#screen', 0.1, 0.1]];
+            for (const [selector, fx, fy] of taps) {
+                await touch_hold(page3, cdp, '[data-key=escape]', 60);
+                await check_help(page3, 'touch', 'ended', 'phone-left-landscape.png');
+                const box = await page3.locator(selector).boundingBox();
+                await page3.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
+                await started_again(page3, 'touch');
+            }
         }],
         ['no errors in the page', async () => {
             expect(errors3.length === 0, errors3.join('\n'));
@@ -631,9 +791,10 @@ async function phone_and_failed_start(browser, log) {
             expect(script_without_picture, `no entry for ${missing_picture} in the loader's list of files`);
             const page4 = await open_game_page(context4, errors4);
             await page4.goto(base + missing_prefix.slice(1) + '/');
-            await page4.waitForFunction(() => document.body.hasAttribute('data-game'), null, { timeout: 30000 });
+            await page4.waitForFunction(() => document.body.getAttribute('data-state') !== 'loading', null,
+                                        { timeout: 30000 });
             const m = await page4.evaluate(() => ({
-                state: document.body.getAttribute('data-game'),
+                state: document.body.getAttribute('data-state'),
                 said: document.getElementById('status').textContent,
                 again: !document.getElementById('again').hidden,
             }));
@@ -650,6 +811,44 @@ async function phone_and_failed_start(browser, log) {
         }],
     ], log);
     await context4.close();
+
+    // The pictures' data over a slow line, at a desktop size.
+    const context5 = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const errors5 = [];
+    let page5 = null;
+    await story('loading', [
+        ['while the data comes, the line says how much of it has arrived, with a bar', async () => {
+            page5 = await open_game_page(context5, errors5);
+            await page5.goto(base + slow_prefix.slice(1) + '/');
+            await page5.waitForFunction(() => /^Downloading [1-9]/.test(
+                document.getElementById('status-text').textContent), null, { timeout: 10000 });
+            await page5.screenshot({ path: path.join(out_dir, 'loading.png') });
+            await wait_kind(page5, 'title', 30000);
+            const statuses = await page5.evaluate(() => window.__probe.statuses);
+            const counts = statuses.map((st) => [st, /^Downloading (\d+) of (\d+) KB$/.exec(st.text)])
+                                   .filter(([, m]) => m);
+            const total = Math.round(fs.statSync(path.join(page_dir, 'fulcrumfrenzy.data')).size / 1024);
+            expect(counts.length >= 2 && counts.every(([, m]) => +m[2] === Math.max(1, total)),
+                   `the lines shown: ${statuses.map((st) => st.text).join(' | ')}`);
+            expect(counts.some(([st, m]) => +m[1] < +m[2] && st.bar && st.value > 0 && st.value < st.max),
+                   `no part-way count with its bar: ${JSON.stringify(counts.map(([st]) => st))}`);
+        }],
+        ['the picture has its final size from the first frame the page shows', async () => {
+            const m = await page5.evaluate(() => ({
+                boxes: window.__probe.boxes,
+                last: document.getElementById('screen').getBoundingClientRect(),
+            }));
+            const loading = m.boxes.filter((b) => b.loading), after = m.boxes.filter((b) => !b.loading);
+            expect(loading.length > 10 && after.length > 0, `boxes seen: ${loading.length} loading, ${after.length} after`);
+            const sizes = [...new Set(m.boxes.map((b) => `${b.w}x${b.h}`))];
+            expect(sizes.length === 1 && sizes[0] === `${m.last.width}x${m.last.height}` && m.last.width === 960,
+                   `sizes shown: ${sizes.join(', ')}; at the end ${m.last.width}x${m.last.height}`);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors5.length === 0, errors5.join('\n'));
+        }],
+    ], log);
+    await context5.close();
 }
 
 let browser = null;
@@ -668,7 +867,7 @@ try {
         failed++;
     });
 
-    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     const errors = [];
     const requests = [];
     context.on('request', (r) => requests.push(r.url()));
@@ -679,11 +878,11 @@ try {
     await story('page', [
         ['loads and shows the white title page', async () => {
             await start_page(page);
+            await check_help(page, 'keys', 'attract', 'title.png');
             const sizes = await page.evaluate(() => window.__probe.palette &&
                 Object.fromEntries(Object.entries(window.__probe.palette).map(([k, v]) => [k, v.size])));
             expect(sizes.cannon > 0 && sizes.ball > 0 && sizes.plain_text > 0 && sizes.yellow_text > 0,
                    `sprite colours of their own: ${JSON.stringify(sizes)}`);
-            await page.screenshot({ path: path.join(out_dir, 'title.png') });
         }],
         ['fetches nothing but its own folder', async () => {
             // blob: addresses of this origin are the pictures handed to the browser's decoder.
@@ -696,19 +895,20 @@ try {
             const unknown = served.filter((u) => !fs.existsSync(path.join(page_dir, u === '/' ? 'index.html' : u)));
             expect(unknown.length === 0, `requests for missing files: ${unknown.join(', ')}`);
         }],
-        ['scales the canvas by a whole multiple with sharp pixels, the controls under it', async () => {
+        ['scales the canvas by a whole multiple with sharp pixels, every key folded under it', async () => {
             const m = await page.evaluate(() => {
                 const c = document.getElementById('screen').getBoundingClientRect();
-                const t = document.getElementById('controls');
+                const t = document.getElementById('controls'), k = document.getElementById('keys');
                 return {
                     w: c.width * devicePixelRatio, h: c.height * devicePixelRatio, bottom: c.bottom,
                     rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
-                    controls_top: t.getBoundingClientRect().top, controls: t.textContent,
+                    keys_top: k.getBoundingClientRect().top, keys_shown: k.getBoundingClientRect().height > 0,
+                    folded: !k.open && !t.checkVisibility(), controls: t.textContent,
                 };
             });
-            expect(m.w === 960 && m.h === 720, `a 1000x800 window fits 3 times 320x240, got ${m.w}x${m.h}`);
+            expect(m.w === 960 && m.h === 720, `a 1280x800 window fits 3 times 320x240, got ${m.w}x${m.h}`);
             expect(m.rendering === 'pixelated', `image-rendering is ${m.rendering}`);
-            expect(m.controls_top >= m.bottom, 'the controls stand under the canvas');
+            expect(m.keys_shown && m.folded && m.keys_top >= m.bottom, `the keys are not folded under the canvas: ${JSON.stringify(m)}`);
             for (const word of ['Tab', 'Backspace', 'Return', 'Space', 'Ctrl', 'Alt', 'Esc'])
                 expect(m.controls.includes(word), `the controls name ${word}`);
             const pads = await page.evaluate(layout);
@@ -745,7 +945,7 @@ try {
             await wait_kind(page, 'game', 2000);
             cannon_start = await cannon_at(page);
             expect(Math.abs(cannon_start - 160) < 6, `the cannon starts at column ${cannon_start}`);
-            await page.screenshot({ path: path.join(out_dir, 'game.png') });
+            await check_help(page, 'keys', 'game', 'game.png');
         }],
         ['the pointer steers the cannon back to the middle', async () => {
             await hold(page, 'ArrowLeft', 350);
@@ -844,20 +1044,23 @@ try {
             const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
             expect(stored === null, `still stored: ${JSON.stringify(stored)}`);
         }],
-        ['Escape twice ends the game and then the program, and the page says the table is stored', async () => {
+        ['Escape twice ends the game and then the program, and the page says it was left and stored', async () => {
             await page.keyboard.press('Space');
             await wait_kind(page, 'game', 2000);
             await page.keyboard.press('Escape');
             await wait_kind(page, 'title', 2000);
+            await check_help(page, 'keys', 'attract');
             await page.keyboard.press('Escape');
-            await page.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
-                                       null, { timeout: 5000 });
-            const said = await page.locator('#status').textContent();
-            expect(/hall of fame is stored/.test(said), `the page says: ${said}`);
+            await check_help(page, 'keys', 'ended', 'left.png');
         }],
         ['the hall-of-fame file reached IndexedDB', async () => {
             const stored = await page.evaluate(read_stored_file, { db: home, path: rc_path });
             expect(stored === default_rc, `stored: ${JSON.stringify(stored)}`);
+        }],
+        ['a click on the picture beside Play again starts again at the title, and stays there', async () => {
+            const box = await page.locator('#screen').boundingBox();
+            await page.mouse.click(box.x + 40, box.y + 40);
+            await started_again(page, 'keys');
         }],
         ['no errors in the page', async () => {
             expect(errors.length === 0, errors.join('\n'));
@@ -896,7 +1099,7 @@ try {
         }],
         ['Escape on the hall of fame quits, and Play again stands over the picture', async () => {
             await page2.keyboard.press('Escape');
-            await page2.waitForFunction(() => document.body.getAttribute('data-game') === 'ended',
+            await page2.waitForFunction(() => document.body.getAttribute('data-state') === 'ended',
                                         null, { timeout: 5000 });
             const m = await page2.evaluate(() => {
                 const b = document.getElementById('again');
@@ -913,12 +1116,7 @@ try {
             await page2.keyboard.press('ArrowRight');
             await sleep(100);
             await page2.keyboard.press('Enter');
-            await page2.waitForFunction(() => !document.body.hasAttribute('data-game'), null, { timeout: 2000 });
-            await wait_kind(page2, 'title', 3000);
-            const looks = await page2.evaluate(() => window.__probe.record(600));
-            const kinds = [...new Set(looks.map((l) => l.kind))];
-            expect(kinds.length === 1 && kinds[0] === 'title', `pages shown: ${kinds.join(', ')}`);
-            expect(await page2.locator('#again').isHidden(), 'Play again is still shown');
+            await started_again(page2, 'keys');
         }],
         ['the game played again shows the stored table and plays', async () => {
             await page2.keyboard.press('ArrowLeft');
@@ -954,7 +1152,7 @@ try {
     // The page starts the program with --record-scores, as the launchers do: a row entered after
     // a game reaches IndexedDB at once: no page-hide, no quit.
     const low_rc = default_rc.replace('high5=37840', 'high5=-1');
-    const context3 = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const context3 = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     await context3.route(base + 'seed.html', (route) =>
         route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
     const errors3 = [];
@@ -972,13 +1170,14 @@ try {
             await wait_kind(page3, 'game', 2000);
             await page3.keyboard.press('Escape');
             await wait_kind(page3, 'initials', 2000);
-            await page3.screenshot({ path: path.join(out_dir, 'initials.png') });
+            await check_help(page3, 'keys', 'initials', 'initials.png');
             await page3.keyboard.press('ArrowUp');
             for (let i = 0; i < 3; i++) {
                 await sleep(50);
                 await page3.keyboard.press('Enter');
             }
             await wait_kind(page3, 'title', 2000);
+            await check_help(page3, 'keys', 'attract');
             let stored = null;
             const want = low_rc.replace('name5=GEH\nhigh5=-1', 'name5=BAA\nhigh5=0');
             for (let i = 0; i < 40 && stored !== want; i++) {
