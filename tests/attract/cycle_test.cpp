@@ -242,50 +242,59 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A page change that falls due in the deciding frame is still drawn before title returns.
-TEST_F(AttractCycle, RightAndReturnDrawTheNextPageThenStartAGame) {
-    harness_idle(5);
-    harness_script({key_down(SDLK_RIGHT), key_down(SDLK_RETURN)});
-    EXPECT_EQ(run_title(), 0);
-    EXPECT_EQ(harness_drains(), 6);
-    EXPECT_EQ(last_page, PAGE_INSTRUCTIONS);
+struct deciding_frame_case {
+    const char *name;
+    int idle;                      // frames before the deciding one, all on the title page
+    std::vector<SDL_Event> events; // the deciding frame's batch
+    int result;
+    int last_page; // the page drawn in the deciding frame
+};
+void PrintTo(const deciding_frame_case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class AttractDecidingFrame : public AttractCycle,
+                             public ::testing::WithParamInterface<deciding_frame_case> {};
+
+TEST_P(AttractDecidingFrame, DrawsThePageChangeBeforeTitleReturns) {
+    const deciding_frame_case &c = GetParam();
+    harness_idle(c.idle);
+    harness_script(c.events);
+    EXPECT_EQ(run_title(), c.result);
+    EXPECT_EQ(harness_drains(), c.idle + 1);
+    expect_page(0, c.idle, PAGE_TITLE);
+    EXPECT_EQ(last_page, c.last_page);
     EXPECT_EQ(harness_flips, 2);
 }
 
-TEST_F(AttractCycle, EscapeThenLeftQuitsAfterDrawingThePageBefore) {
-    harness_idle(5);
-    harness_script({key_down(SDLK_ESCAPE), key_down(SDLK_LEFT)});
-    EXPECT_EQ(run_title(), 2);
-    EXPECT_EQ(harness_drains(), 6);
-    EXPECT_EQ(last_page, PAGE_HALL_OF_FAME);
-    EXPECT_EQ(harness_flips, 2);
-}
-
-TEST_F(AttractCycle, QuitInTheFrameThePageRunsOutDrawsTheNextPageFirst) {
-    harness_idle(299);
-    harness_script({quit_event()});
-    EXPECT_EQ(run_title(), 2);
-    EXPECT_EQ(harness_drains(), 300);
-    expect_page(0, 299, PAGE_TITLE);
-    EXPECT_EQ(last_page, PAGE_INSTRUCTIONS);
-    EXPECT_EQ(harness_flips, 2);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Events, AttractDecidingFrame,
+    ::testing::Values(deciding_frame_case{"RightAndReturnDrawTheNextPageThenStartAGame",
+                                          5,
+                                          {key_down(SDLK_RIGHT), key_down(SDLK_RETURN)},
+                                          0,
+                                          PAGE_INSTRUCTIONS},
+                      deciding_frame_case{"EscapeThenLeftQuitsAfterDrawingThePageBefore",
+                                          5,
+                                          {key_down(SDLK_ESCAPE), key_down(SDLK_LEFT)},
+                                          2,
+                                          PAGE_HALL_OF_FAME},
+                      // The timer's change and the quit in one frame.
+                      deciding_frame_case{"QuitInTheFrameThePageRunsOutDrawsTheNextPageFirst",
+                                          299,
+                                          {quit_event()},
+                                          2,
+                                          PAGE_INSTRUCTIONS}),
+    [](const ::testing::TestParamInfo<deciding_frame_case> &info) {
+        return std::string(info.param.name);
+    });
 
 class AttractPacing : public AttractCycle, public ::testing::WithParamInterface<pacing_case> {};
 
 TEST_P(AttractPacing, EachFrameSleepsWhatIsLeftOf16Milliseconds) {
-    const pacing_case &c = GetParam();
-    harness_tick_step = c.tick_step;
-    harness_idle(9);
-    harness_script({quit_event()});
-    EXPECT_EQ(run_title(), 2);
-    EXPECT_EQ(harness_delays, c.delay > 0 ? 10 : 0);
-    EXPECT_EQ(harness_slept, 10 * c.delay);
+    expect_paced(GetParam(), quit_event(), 2, [] { return title(); });
 }
 
-// Two clock readings a frame: at its start and before the wait.
-INSTANTIATE_TEST_SUITE_P(Clock, AttractPacing,
-                         ::testing::Values(pacing_case{0, 16}, pacing_case{1, 15},
-                                           pacing_case{5, 11}, pacing_case{15, 1},
-                                           pacing_case{16, 0}, pacing_case{100, 0}));
+INSTANTIATE_TEST_SUITE_P(Clock, AttractPacing, ::testing::ValuesIn(PACING_CASES));
 
 } // namespace

@@ -507,20 +507,10 @@ TEST_F(Initials, AFailedWriteKeepsTheRowForShutdown) {
 class InitialsPacing : public Initials, public ::testing::WithParamInterface<pacing_case> {};
 
 TEST_P(InitialsPacing, EachFrameSleepsWhatIsLeftOf16Milliseconds) {
-    const pacing_case &c = GetParam();
-    harness_tick_step = c.tick_step;
-    harness_idle(9);
-    harness_script({D(ESC)});
     score = 45000;
-    EXPECT_EQ(enter_initials(), 0);
-    EXPECT_EQ(harness_drains(), 10);
-    EXPECT_EQ(harness_delays, c.delay > 0 ? 10 : 0);
-    EXPECT_EQ(harness_slept, 10 * c.delay);
+    expect_paced(GetParam(), D(ESC), 0, [] { return enter_initials(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, InitialsPacing,
-                         ::testing::Values(pacing_case{0, 16}, pacing_case{1, 15},
-                                           pacing_case{15, 1}, pacing_case{16, 0},
-                                           pacing_case{100, 0}));
+INSTANTIATE_TEST_SUITE_P(Clock, InitialsPacing, ::testing::ValuesIn(PACING_CASES));
 
 } // namespace

@@ -24,7 +24,7 @@ class AttractPages : public ::testing::Test {
 const int credit_rows[7] = {16, 14, 11, 9, 7, 5, 2};
 
 void compose_title_page(SDL_Surface *ref) {
-    put_picture(ref, images[IMG_TITLE], (screen->w - images[IMG_TITLE]->w) / 2, 0);
+    blit_at(ref, images[IMG_TITLE], (screen->w - images[IMG_TITLE]->w) / 2, 0);
     for (int i = 0; i < 7; i++)
         put_line(ref, centred(credit_lines[i]), screen->h - credit_rows[i] * cell_h(),
                  credit_lines[i], false);

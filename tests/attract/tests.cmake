@@ -2,8 +2,7 @@
 set(ATTRACT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/attract)
 
 add_library(attract_support STATIC ${ATTRACT_DIR}/attract_support.cpp)
-target_link_libraries(attract_support PUBLIC harness GTest::gtest)
-target_compile_definitions(attract_support PRIVATE FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(attract_support PUBLIC harness pictures GTest::gtest)
 
 ff_add_test(attract_cycle PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/cycle_test.cpp
             LIBS attract_support)

@@ -191,19 +191,11 @@ SDL_Surface *page_drawn_aside(int page) {
     return draw_aside(pages[page]);
 }
 
-bool same_picture(SDL_Surface *a, SDL_Surface *b) {
-    size_t row = (size_t)a->w * a->format->BytesPerPixel;
-    for (int y = 0; y < a->h; y++)
-        if (memcmp((Uint8 *)a->pixels + y * a->pitch, (Uint8 *)b->pixels + y * b->pitch, row))
-            return false;
-    return true;
-}
-
 std::string page_shown(void) {
     static const char *const names[] = {"title", "instructions", "hall-of-fame"};
     for (int p = 0; p < 3; p++) {
         SDL_Surface *ref = page_drawn_aside(p);
-        bool same = same_picture(ref, screen);
+        bool same = identical(ref, screen);
         SDL_FreeSurface(ref);
         if (same)
             return names[p];

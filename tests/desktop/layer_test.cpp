@@ -5,6 +5,7 @@
 // finding nothing left of the first.
 #include "events.h"
 #include "fulcrum.h"
+#include "pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +30,6 @@ void start(options o) {
     ASSERT_EQ(setup(), 1) << SDL_GetError();
 }
 
-Uint32 pixel(SDL_Surface *s, int x, int y) {
-    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    return s->format->BytesPerPixel == 2 ? *(const Uint16 *)p : *(const Uint32 *)p;
-}
-
-void put(SDL_Surface *s, int x, int y, Uint32 v) {
-    Uint8 *p = (Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    if (s->format->BytesPerPixel == 2)
-        *(Uint16 *)p = (Uint16)v;
-    else
-        *(Uint32 *)p = v;
-}
-
 // Every pixel of the game's screen its own colour, none of them black.
 Uint32 pattern(int x, int y) {
     return (Uint32)((x * 7 + y * 131) % 65535 + 1);
@@ -49,7 +37,7 @@ Uint32 pattern(int x, int y) {
 void paint_pattern(void) {
     for (int y = 0; y < HEIGHT; y++)
         for (int x = 0; x < WIDTH; x++)
-            put(screen, x, y, pattern(x, y));
+            write_pixel(screen, x, y, pattern(x, y));
 }
 
 // Window pixels that are not what they should be: the screen's pixel where inside(x, y) of
@@ -60,7 +48,7 @@ template <typename F> int window_misses(int n, F inside) {
     for (int y = 0; y < w->h; y++)
         for (int x = 0; x < w->w; x++) {
             Uint32 want = inside(x / n, y / n) ? pattern(x / n, y / n) : 0;
-            misses += pixel(w, x, y) != want;
+            misses += read_pixel(w, x, y) != want;
         }
     return misses;
 }

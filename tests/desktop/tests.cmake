@@ -11,7 +11,7 @@ ff_add_test(desktop_fullscreen PROFILES handheld
 # The display and event layer itself, headless, through the game's real start-up: linked
 # with the layer's own wraps instead of the harness's.
 add_executable(desktop_layer_handheld ${DESKTOP_DIR}/layer_test.cpp)
-target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld desktop events test_main fulcrum)
+target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld desktop events pixels test_main fulcrum)
 gtest_discover_tests(desktop_layer_handheld DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "handheld."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -27,7 +27,7 @@ class DrawTest : public ::testing::Test {
         harness_start();
         harness_reset();
         clear_play_state();
-        want = make_like_screen();
+        want = blank_like_screen(0, 0, 0);
     }
     void TearDown() override { SDL_FreeSurface(want); }
 
@@ -681,21 +681,6 @@ std::ostream &operator<<(std::ostream &os, const score_case &c) {
 
 class Score : public DrawTest, public ::testing::WithParamInterface<score_case> {};
 
-// The glyphs of a line as the strips hold them, put down here without draw_text.
-void want_text(SDL_Surface *dst, int x, int y, const char *str, Uint8 yellow) {
-    int gw = W(IMG_LETTERS) / 26;
-    for (int i = 0; str[i]; i++, x += gw) {
-        char c = str[i];
-        if (c >= 'A' && c <= 'Z') {
-            SDL_Rect src = rect(gw * (c - 'A'), 0, gw, H(IMG_LETTERS));
-            blit_at(dst, images[yellow ? IMG_LETTERS_YELLOW : IMG_LETTERS], x, y, &src);
-        } else if (c >= '0' && c <= '9') {
-            SDL_Rect src = rect(gw * (c - '0'), 0, gw, H(IMG_NUMBERS));
-            blit_at(dst, images[yellow ? IMG_NUMBERS_YELLOW : IMG_NUMBERS], x, y, &src);
-        }
-    }
-}
-
 TEST_P(Score, LineWithItsYellowShadowAndTheBoxAroundIt) {
     const score_case &c = GetParam();
     score = c.score;
@@ -703,8 +688,8 @@ TEST_P(Score, LineWithItsYellowShadowAndTheBoxAroundIt) {
     SDL_Rect box = rect(0, 0, W(IMG_LETTERS) / 26 * (int)strlen(c.text) + 2, H(IMG_LETTERS) + 2);
 
     start_painting();
-    want_text(want, 1, 1, c.text, 1);
-    want_text(want, 0, 0, c.text, 0);
+    put_line(want, 1, 1, c.text, true);
+    put_line(want, 0, 0, c.text, false);
     draw_score(1);
     EXPECT_EQ(recorded(), std::vector<SDL_Rect>{box});
     EXPECT_TRUE(same_pixels(want, screen, "score-" + std::to_string(c.score) + "-draw"));

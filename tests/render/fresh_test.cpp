@@ -7,8 +7,7 @@ TEST(FreshStart, EraseBeforeTheFirstBackgroundPaintsBlack) {
     EXPECT_EQ(bkgd_g, 0);
     EXPECT_EQ(bkgd_b, 0);
     fill_rgb(screen, 255, 255, 255);
-    SDL_Surface *want = make_like_screen();
-    fill_rgb(want, 255, 255, 255);
+    SDL_Surface *want = blank_like_screen(255, 255, 255);
     fill_rect_rgb(want, rect(10, 20, 30, 40), 0, 0, 0);
     erase(rect(10, 20, 30, 40));
     EXPECT_TRUE(same_pixels(want, screen, "fresh-erase"));

@@ -86,8 +86,7 @@ TEST_F(RectsTest, AFullListIgnoresMoreUntilItIsEmptied) {
 TEST_F(RectsTest, EraseFillsOnlyTheOnScreenPartWithTheBackgroundAndRecordsNothing) {
     set_background(90, 100, 90);
     fill_rgb(screen, 255, 0, 255);
-    SDL_Surface *want = make_like_screen();
-    fill_rgb(want, 255, 0, 255);
+    SDL_Surface *want = blank_like_screen(255, 0, 255);
     fill_rect_rgb(want, rect(0, 230, 15, 10), 90, 100, 90);
     fill_rect_rgb(want, rect(100, 50, 30, 20), 90, 100, 90);
 

@@ -1,8 +1,7 @@
 # Rendering: the dirty-rectangle list, the strip-font text and the scene drawers.
 set(render_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(render_support STATIC ${render_dir}/render_support.cpp)
-target_link_libraries(render_support PUBLIC harness GTest::gtest)
-target_compile_definitions(render_support PRIVATE FF_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(render_support PUBLIC harness pictures GTest::gtest)
 
 ff_add_test(render PROFILES handheld
   SOURCES ${render_dir}/rects_test.cpp ${render_dir}/text_test.cpp ${render_dir}/draw_test.cpp

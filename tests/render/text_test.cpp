@@ -13,8 +13,7 @@ class TextTest : public ::testing::Test {
         harness_reset();
         num_rects = 0;
         fill_rgb(screen, 0, 0, 64);
-        want = make_like_screen();
-        fill_rgb(want, 0, 0, 64);
+        want = blank_like_screen(0, 0, 64);
     }
     void TearDown() override { SDL_FreeSurface(want); }
     static int gw() { return img_w(IMG_LETTERS) / 26; }

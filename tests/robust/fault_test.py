@@ -2,28 +2,22 @@
 """Runs one of the game's programs as a process against damaged pictures and hostile high-score
 paths, and checks its message (or its silence), its exit status and the stored hall of fame.
 
-Usage: fault_test.py --program PATH --repo REPO --kept N --case CASE
+Usage: PYTHONPATH=tests/harness fault_test.py --program PATH --repo REPO --kept N --case CASE
   --kept: how many characters of an over-long high-score path the build keeps (4094 in the
   handheld build, 4095 in the phone build).
 Exit status: 0 passed, 1 failed, 77 skipped (the fault cannot be made on this machine).
 """
-import argparse
 import os
 import resource
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
-import time
 
-# The spine's process helpers: environment, messages, pictures, the stored file, SIGTERM.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "spine"))
-import process_test as spine  # noqa: E402
+from runner import (DEFAULT_ROWS, STORED_FILE, Failed, Skip, check, check_message,
+                    check_stored_home, environment, main, names_in, play_folder, read,
+                    run_to_end, run_until_sigterm, stored_home, table_file, write)
 
-Failed = spine.Failed
-check = spine.check
-SKIPPED = 77
 NOBODY = 65534
 
 # The pictures in the order the program loads them.
@@ -32,17 +26,6 @@ PICTURES = ["title.png", "cannon.png", "bullet.png", "wheel1.png", "wheel2.png",
             "plunger.png", "letters.png", "letters-yellow.png", "numbers.png",
             "numbers-yellow.png"]
 
-DEFAULT_ROWS = [("QZN", 53940), ("BRF", 49720), ("OTX", 47340), ("JUW", 44130), ("GEH", 37840)]
-
-
-class Skip(Exception):
-    pass
-
-
-def table_file(rows):
-    return b"".join(b"name%d=%s\nhigh%d=%d\n" % (i + 1, n.encode(), i + 1, s)
-                    for i, (n, s) in enumerate(rows))
-
 
 def merged(changes):
     """The file a save writes after reading the default rows with these rows changed."""
@@ -50,20 +33,6 @@ def merged(changes):
     for row, value in changes.items():
         rows[row - 1] = value
     return table_file(rows)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def names_in(folder):
-    return sorted(os.listdir(folder))
 
 
 # --- Running the program -------------------------------------------------------------------
@@ -80,48 +49,9 @@ def as_nobody(program):
     return cmd + [program]
 
 
-def run_until_sigterm(cmd, cwd, env, preexec_fn=None):
-    """Starts the program, ends it with SIGTERM once SDL has taken the signal over (a quit
-    event), and returns its standard error after checking exit status 0 and no output."""
-    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            preexec_fn=preexec_fn)
-    try:
-        deadline = time.monotonic() + 30
-        while proc.poll() is None and not spine.catches_sigterm(proc.pid):
-            check(time.monotonic() < deadline, "SDL never took over SIGTERM")
-            time.sleep(0.01)
-        check(proc.poll() is None, "the program ended by itself")
-        # One quit event is enough; a second signal only if the first was lost, since one
-        # that came after SDL_Quit would kill the program.
-        for _ in range(3):
-            proc.send_signal(signal.SIGTERM)
-            try:
-                stdout, stderr = proc.communicate(timeout=10)
-                break
-            except subprocess.TimeoutExpired:
-                continue
-        else:
-            raise Failed("the program did not end on SIGTERM")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    check(proc.returncode == 0, f"exit status {proc.returncode}, expected 0; "
-                                f"standard error {stderr!r}")
-    check(stdout == b"", f"standard output should be empty, is {stdout!r}")
-    return stderr
-
-
 def check_silent(stderr):
     check(stderr == b"", f"the high-score file's troubles are silent, but standard error "
                          f"holds {stderr!r}")
-
-
-def play_folder(repo, root):
-    cwd = os.path.join(root, "run")
-    spine.copy_pictures(repo, cwd)
-    return cwd
 
 
 # --- Damaged pictures ----------------------------------------------------------------------
@@ -171,17 +101,13 @@ def pictures_case(damage):
             path = os.path.join(cwd, "data", "images", name)
             original = read(path)
             damage(path, original)
-            home = os.path.join(root, "home-" + name)
-            os.mkdir(home)
-            write(os.path.join(home, ".fulcrumfrenzyrc"), spine.STORED_FILE)
+            home = stored_home(root, "home-" + name)
             try:
-                stderr = spine.run_to_end(program, cwd, spine.environment(home))
-                spine.check_message(without_libpng(stderr),
-                                    f"Error: Couldn't load image data/images/{name}:")
+                stderr = run_to_end([program], cwd, environment(home))
+                check_message(without_libpng(stderr),
+                              f"Error: Couldn't load image data/images/{name}:")
                 # Start-up failed before the table was read: the stored rows stay as they are.
-                check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
-                check(read(os.path.join(home, ".fulcrumfrenzyrc")) == spine.STORED_FILE,
-                      "the stored high-score file was changed")
+                check_stored_home(home)
             except Failed as e:
                 faults.append(f"{name}: {e}")
             if os.path.isdir(path):
@@ -200,20 +126,18 @@ def case_memcheck_last_picture_missing(program, repo, root, kept):
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
     cwd = play_folder(repo, root)
     os.remove(os.path.join(cwd, "data", "images", PICTURES[-1]))
-    home = os.path.join(root, "home")
-    os.mkdir(home)
-    write(os.path.join(home, ".fulcrumfrenzyrc"), spine.STORED_FILE)
+    home = stored_home(root)
     # The program's own status after the failed start-up is 1; valgrind's findings get another.
     cmd = [valgrind, "--quiet", "--error-exitcode=99", "--leak-check=full",
            "--show-leak-kinds=definite,indirect,possible",
            "--errors-for-leak-kinds=definite,indirect,possible", f"--suppressions={supp}",
            program]
-    done = subprocess.run(cmd, cwd=cwd, env=spine.environment(home), stdin=subprocess.DEVNULL,
+    done = subprocess.run(cmd, cwd=cwd, env=environment(home), stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=120)
     check(done.returncode == 1, f"exit status {done.returncode}, expected 1; "
                                 f"standard error {done.stderr!r}")
-    spine.check_message(done.stderr, f"Error: Couldn't load image data/images/{PICTURES[-1]}:")
-    check(read(os.path.join(home, ".fulcrumfrenzyrc")) == spine.STORED_FILE,
+    check_message(done.stderr, f"Error: Couldn't load image data/images/{PICTURES[-1]}:")
+    check(read(os.path.join(home, ".fulcrumfrenzyrc")) == STORED_FILE,
           "the stored high-score file was changed")
 
 
@@ -229,7 +153,7 @@ def case_control(program, repo, root, kept):
     home = os.path.join(root, "home")
     os.mkdir(home)
     write(os.path.join(home, ".fulcrumfrenzyrc"), HAND_EDITED)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+    check_silent(run_until_sigterm([program], cwd, environment(home)))
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
     got = read(os.path.join(home, ".fulcrumfrenzyrc"))
     check(got == merged(HAND_EDITED_ROWS), f"the high-score file became {got!r}")
@@ -237,7 +161,7 @@ def case_control(program, repo, root, kept):
 
 def case_home_unset(program, repo, root, kept):
     cwd = play_folder(repo, root)
-    env = spine.environment("unused")
+    env = environment("unused")
     del env["HOME"]
     before_root = [n for n in os.listdir("/") if n.startswith(".fulcrum")]
     before_cwd = names_in(cwd)
@@ -253,7 +177,7 @@ def case_home_empty(program, repo, root, kept):
         raise Skip("/.fulcrumfrenzyrc exists on this machine")
     cmd = as_nobody(program)
     cwd = play_folder(repo, root)
-    check_silent(run_until_sigterm(cmd, cwd, spine.environment("")))
+    check_silent(run_until_sigterm(cmd, cwd, environment("")))
     check(not os.path.exists("/.fulcrumfrenzyrc"), "/.fulcrumfrenzyrc was created")
 
 
@@ -295,7 +219,7 @@ def case_home_too_long(program, repo, root, kept):
     decoy = b"name1=NOT\nhigh1=1\n"
     write(other, decoy)
     before = names_in(folder)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+    check_silent(run_until_sigterm([program], cwd, environment(home)))
     check(names_in(folder) == before, f"the cut path's folder now holds {names_in(folder)}")
     got = read(mine)
     check(got == merged(HAND_EDITED_ROWS),
@@ -304,7 +228,7 @@ def case_home_too_long(program, repo, root, kept):
 
     # A HOME as long that does not exist: nothing read, nothing written, nothing said.
     missing = os.path.join(root, "absent", "x" * 5000)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(missing)))
+    check_silent(run_until_sigterm([program], cwd, environment(missing)))
     check(not os.path.exists(os.path.join(root, "absent")), "the absent HOME was created")
 
 
@@ -313,11 +237,11 @@ def case_rc_is_folder(program, repo, root, kept):
     home = os.path.join(root, "home")
     rc = os.path.join(home, ".fulcrumfrenzyrc")
     os.makedirs(rc)
-    write(os.path.join(rc, "keep"), spine.STORED_FILE)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+    write(os.path.join(rc, "keep"), STORED_FILE)
+    check_silent(run_until_sigterm([program], cwd, environment(home)))
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
     check(os.path.isdir(rc) and names_in(rc) == ["keep"], "the folder was changed")
-    check(read(os.path.join(rc, "keep")) == spine.STORED_FILE, "the folder's file was changed")
+    check(read(os.path.join(rc, "keep")) == STORED_FILE, "the folder's file was changed")
 
 
 def case_home_is_file(program, repo, root, kept):
@@ -325,10 +249,10 @@ def case_home_is_file(program, repo, root, kept):
     outer = os.path.join(root, "outer")
     os.mkdir(outer)
     home = os.path.join(outer, "home")
-    write(home, spine.STORED_FILE)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+    write(home, STORED_FILE)
+    check_silent(run_until_sigterm([program], cwd, environment(home)))
     check(names_in(outer) == ["home"], f"HOME's folder holds {names_in(outer)}")
-    check(read(home) == spine.STORED_FILE, "the file named by HOME was changed")
+    check(read(home) == STORED_FILE, "the file named by HOME was changed")
 
 
 def case_rc_is_symlink(program, repo, root, kept):
@@ -343,7 +267,7 @@ def case_rc_is_symlink(program, repo, root, kept):
     write(target, HAND_EDITED)
     rc = os.path.join(home, ".fulcrumfrenzyrc")
     os.symlink("../dotfiles/fulcrumfrenzyrc", rc)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+    check_silent(run_until_sigterm([program], cwd, environment(home)))
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
     check(os.path.islink(rc), "the link was replaced by a file of its own")
     check(names_in(kept_in) == ["fulcrumfrenzyrc"], f"the linked folder holds {names_in(kept_in)}")
@@ -362,14 +286,14 @@ def unreadable_case(home_writable):
         if home_writable:
             os.chown(home, NOBODY, NOBODY)
         rc = os.path.join(home, ".fulcrumfrenzyrc")
-        write(rc, spine.STORED_FILE)
+        write(rc, STORED_FILE)
         os.chmod(rc, 0o600)
-        check_silent(run_until_sigterm(cmd, cwd, spine.environment(home)))
+        check_silent(run_until_sigterm(cmd, cwd, environment(home)))
         check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
         st = os.stat(rc)
         check(st.st_uid == 0 and (st.st_mode & 0o777) == 0o600,
               f"the unreadable file was replaced (owner {st.st_uid}, mode {st.st_mode:o})")
-        check(read(rc) == spine.STORED_FILE, f"the stored rows became {read(rc)!r}")
+        check(read(rc) == STORED_FILE, f"the stored rows became {read(rc)!r}")
     return case
 
 
@@ -398,7 +322,7 @@ def case_home_read_only(program, repo, root, kept):
             raise Skip("the read-only mount took a write")
         except OSError:
             pass
-        check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+        check_silent(run_until_sigterm([program], cwd, environment(home)))
     finally:
         umount(home)
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
@@ -421,7 +345,7 @@ def case_disk_full(program, repo, root, kept):
                     f.flush()
         except OSError:
             pass
-        check_silent(run_until_sigterm([program], cwd, spine.environment(home)))
+        check_silent(run_until_sigterm([program], cwd, environment(home)))
         check(names_in(home) == [".fulcrumfrenzyrc", "filler"], f"HOME holds {names_in(home)}")
         check(read(rc) == HAND_EDITED, f"the stored rows became {read(rc)!r}")
     finally:
@@ -447,7 +371,7 @@ def case_write_cut(program, repo, root, kept):
     os.mkdir(home)
     rc = os.path.join(home, ".fulcrumfrenzyrc")
     write(rc, HAND_EDITED)
-    check_silent(run_until_sigterm([program], cwd, spine.environment(home), cut_writes))
+    check_silent(run_until_sigterm([program], cwd, environment(home), cut_writes))
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
     check(read(rc) == HAND_EDITED, f"the stored rows became {read(rc)!r}")
 
@@ -470,29 +394,11 @@ CASES.update({
 })
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--repo", required=True)
+def options(ap):
     ap.add_argument("--kept", type=int, required=True, choices=[4094, 4095])
-    ap.add_argument("--case", required=True, choices=sorted(CASES))
-    opts = ap.parse_args()
-    root = tempfile.mkdtemp(prefix="fulcrum-fault-")
-    os.chmod(root, 0o755)  # the unprivileged player's runs must reach the pictures
-    try:
-        CASES[opts.case](os.path.abspath(opts.program), os.path.abspath(opts.repo), root,
-                         opts.kept)
-    except Skip as e:
-        print(f"SKIP ({opts.case}): {e}")
-        return SKIPPED
-    except Failed as e:
-        print(f"FAIL ({opts.case}): {e}")
-        return 1
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print(f"ok ({opts.case})")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, CASES, "fulcrum-fault-", options,
+                  lambda case, opts, root: case(os.path.abspath(opts.program),
+                                                os.path.abspath(opts.repo), root, opts.kept)))

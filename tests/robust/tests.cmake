@@ -58,6 +58,7 @@ if(Python3_FOUND AND NOT CMAKE_CROSSCOMPILING)
   if(NOT FF_SANITIZE) # valgrind cannot run a sanitized program
     list(APPEND robust_fault_cases memcheck-last-picture-missing)
   endif()
+  set(robust_fault_env ${FF_SANITIZER_ENV} ${FF_PYTHON_ENV})
   foreach(program handheld ezx)
     if(TARGET fulcrumfrenzy-${program})
       # Characters kept of an over-long path: the handheld print writes one byte less.
@@ -73,7 +74,8 @@ if(Python3_FOUND AND NOT CMAKE_CROSSCOMPILING)
                   --repo ${PROJECT_SOURCE_DIR} --kept ${kept} --case ${case}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${program}.faults.${case} PROPERTIES
-          SKIP_RETURN_CODE 77 TIMEOUT 240 ENVIRONMENT "${FF_SANITIZER_ENV}")
+          SKIP_RETURN_CODE 77 TIMEOUT 240
+          ENVIRONMENT "${robust_fault_env}")
       endforeach()
     endif()
   endforeach()

@@ -1,5 +1,6 @@
 // The playfield model: the board's line, the tilt of a load and the weights' start positions.
 #include "harness.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,10 @@ class Playfield : public ::testing::Test {
     int pivot;
 };
 
-// Puts a blank panel of another width in place of the real one while it lives.
-struct panel_swap {
-    explicit panel_swap(int width) {
-        real = images[IMG_PANEL];
-        images[IMG_PANEL] = SDL_CreateRGBSurface(SDL_SWSURFACE, width, real->h, 32, 0, 0, 0, 0);
-    }
-    ~panel_swap() {
-        SDL_FreeSurface(images[IMG_PANEL]);
-        images[IMG_PANEL] = real;
-    }
-    SDL_Surface *real;
-};
+// A blank panel of another size, to put in place of the real one.
+SDL_Surface *blank_panel(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0, 0, 0, 0);
+}
 
 TEST_F(Playfield, TheBoardMeetsThePivotRowAtTheCentreWhateverTheTilt) {
     for (int t : {-1000000, -12345, -7, -1, 0, 1, 7, 31, 12345, 1000000}) {
@@ -65,7 +58,7 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
             {1, -3, 200, -1}, // 40 * -3 = -120, / 1, / 80 = -1
         };
     for (const auto &c : cases) {
-        panel_swap swap(c.panel_width);
+        picture_swap swap(IMG_PANEL, blank_panel(c.panel_width, images[IMG_PANEL]->h));
         int swapped_pivot =
             HEIGHT - images[IMG_TNT]->h - images[IMG_AXIS]->h - images[IMG_PANEL]->h;
         teeter = c.teeter;
@@ -75,13 +68,9 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
 }
 
 TEST_F(Playfield, ThePivotRowFollowsThePicturesHeights) {
-    SDL_Surface *real = images[IMG_PANEL];
-    images[IMG_PANEL] = SDL_CreateRGBSurface(SDL_SWSURFACE, real->w, real->h + 5, 32, 0, 0, 0, 0);
+    picture_swap taller(IMG_PANEL, blank_panel(images[IMG_PANEL]->w, images[IMG_PANEL]->h + 5));
     teeter = 0;
-    int y = board_y(160);
-    SDL_FreeSurface(images[IMG_PANEL]);
-    images[IMG_PANEL] = real;
-    EXPECT_EQ(y, pivot - 5);
+    EXPECT_EQ(board_y(160), pivot - 5);
 }
 
 TEST_F(Playfield, EachLoadTiltsByItsOwnTruncatedTurn) {

@@ -1,7 +1,8 @@
 # The program frame, the playfield model and the hall-of-fame file.
 set(SPINE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/spine)
 
-ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp)
+ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp
+            LIBS pictures)
 
 # fgets is wrapped so that a read error can be made to happen in the middle of a file; the
 # writer's syncs, rename and removal so that their order can be seen and a sync made to fail.
@@ -52,7 +53,8 @@ if(Python3_FOUND)
                   --program $<TARGET_FILE:fulcrumfrenzy-${program}>
                   --repo ${PROJECT_SOURCE_DIR} --case ${case} ${spine_emulator}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77)
+        set_tests_properties(${program}.process.${case} PROPERTIES SKIP_RETURN_CODE 77
+          ENVIRONMENT "${FF_PYTHON_ENV}")
       endforeach()
     endif()
   endforeach()
