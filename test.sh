@@ -39,23 +39,27 @@ sh tests/install/check_install.sh build-deb/unpacked/usr games package
 step "cross builds for the handheld (mipsel) and the phone (armel), tests under qemu"
 tools/cross/build-all.sh --jobs "$jobs" --exclude Soak
 
-# The two processors side by side: most of the time goes into SDL's configure scripts.
+# The two processors side by side: most of the time goes into the libraries' configure
+# scripts. Each build is a process group of its own, stopped whole on an interrupt.
 step "static device builds for mipsel and armel, their packages and the package tests"
 pids=""
+trap 'for pid in $pids; do kill -TERM -"$pid" 2>/dev/null; done; exit 130' INT TERM
 for arch in mipsel armel; do
     mkdir -p "build-device-$arch"
-    (tools/device/build.sh "$arch" --jobs "$jobs" &&
-        cmake --build "build-device-$arch" --target device-packages &&
-        ctest --test-dir "build-device-$arch" --output-on-failure -j3) \
+    setsid sh -c 'tools/device/build.sh "$1" --jobs "$2" &&
+        cmake --build "build-device-$1" --target device-packages &&
+        ctest --test-dir "build-device-$1" --output-on-failure -j3' sh "$arch" "$jobs" \
         >"build-device-$arch/ci.log" 2>&1 &
     pids="$pids $!"
 done
 failed=0
 for pid in $pids; do wait "$pid" || failed=1; done
+pids=""
+trap - INT TERM
 cat build-device-mipsel/ci.log build-device-armel/ci.log
 [ "$failed" = 0 ]
 
-step "the OPK on an emulated MIPS handheld: boot, title page, a game, quit"
+step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
 
 printf '\nAll builds and tests passed in %ss.\n' "$(($(date +%s) - start))"

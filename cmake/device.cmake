@@ -1,12 +1,10 @@
-# The self-contained device build made by tools/device/build.sh: every library is linked
-# statically from FF_DEVICE_PREFIX (the device's SDL, SDL_mixer and PNG-only SDL_image, whose
-# .pc files list what a static link needs) and the target's sysroot.
+# The self-contained device build made by tools/device/build.sh with its toolchain file
+# (cmake/toolchains/device-musl.cmake): every library is linked statically from
+# FF_DEVICE_PREFIX (the device's SDL, SDL_mixer and PNG-only SDL_image, whose .pc files list
+# what a static link needs).
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
-add_link_options(-static)
 set(ENV{PKG_CONFIG_LIBDIR} "${FF_DEVICE_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-# The prefix lies outside the sysroot: without this its libraries would be looked up inside it.
-list(APPEND CMAKE_FIND_ROOT_PATH "${FF_DEVICE_PREFIX}")
 
 # The device packages, made from the programs once every target exists.
 if(CMAKE_VERSION VERSION_LESS 3.19)
@@ -15,19 +13,22 @@ endif()
 cmake_language(DEFER CALL ff_device_packages)
 enable_testing()
 
-# ff_device_package(TARGET OUTPUT KIND SCRIPT PROGRAM FILES...): dist/SCRIPT packs PROGRAM into
-# OUTPUT in the build folder, again when one of the device family's FILES (under dist/) changes;
-# the test takes it as a KIND package. Each package strips its own copy of the program, so that
-# building them side by side shares no file.
+# ff_device_package(TARGET OUTPUT KIND SCRIPT PROGRAM [ARGS...] [FILES...]): dist/SCRIPT packs
+# PROGRAM into OUTPUT in the build folder, with the script's further ARGS, again when one of the
+# device family's FILES (under dist/) changes; the test takes it as a KIND package, and a second
+# test packs it twice more to see the same bytes. Each package strips its own copy of the
+# program, so that building them side by side shares no file.
 function(ff_device_package target output kind script program)
+  cmake_parse_arguments(PARSE_ARGV 5 pkg "" "" "ARGS;FILES")
   set(src ${PROJECT_SOURCE_DIR})
-  set(files ${ARGN})
+  set(files ${pkg_FILES})
   list(TRANSFORM files PREPEND ${src}/dist/)
   file(GLOB pictures ${src}/data/images/*.png)
+  set(pack ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${output}
-    COMMAND ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP}
-            sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output} $<TARGET_FILE:${program}>
-    DEPENDS ${program} ${src}/dist/${script} ${files} ${pictures}
+    COMMAND ${pack} sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output}
+            $<TARGET_FILE:${program}> ${pkg_ARGS}
+    DEPENDS ${program} ${src}/dist/${script} ${src}/dist/device-package.sh ${files} ${pictures}
             ${src}/tools/device/make_device_icons.py ${src}/tools/make_images.py
     COMMENT "Packing ${output}" VERBATIM)
   add_custom_target(${target} DEPENDS ${PROJECT_BINARY_DIR}/${output})
@@ -35,7 +36,10 @@ function(ff_device_package target output kind script program)
   # Run after device-packages: the test takes the package as it is.
   add_test(NAME package.${target}
            COMMAND python3 ${src}/tests/device/package_test.py
-                   ${kind} ${PROJECT_BINARY_DIR}/${output})
+                   ${kind} ${PROJECT_BINARY_DIR}/${output} ${pkg_ARGS})
+  add_test(NAME package.${target}.reproducible
+           COMMAND ${pack} python3 ${src}/tests/device/reproducible_test.py
+                   ${src}/dist/${script} $<TARGET_FILE:${program}> ${pkg_ARGS})
 endfunction()
 
 function(ff_device_packages)
@@ -51,12 +55,20 @@ function(ff_device_packages)
            COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py ${CMAKE_NM}
                    ${programs})
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
+    # The package tests check their programs' instructions; this shows that check catches a
+    # release-2 object.
+    add_test(NAME device.isa_check_catches_release2
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/mips_isa.py --proof
+                     ${FF_DEVICE_TRIPLET}-gcc)
     ff_device_package(opk fulcrumfrenzy.opk opk opendingux/package-opk.sh fulcrumfrenzy-handheld
-                      opendingux/default.gcw0.desktop opendingux/controls.txt)
+                      FILES opendingux/fulcrumfrenzy.desktop opendingux/fulcrumfrenzy.man.txt)
+    set(retrofw retrofw/home.sh retrofw/fulcrumfrenzy.lnk opendingux/fulcrumfrenzy.man.txt)
     ff_device_package(dingux-zip fulcrumfrenzy-retrofw.zip zip retrofw/package-zip.sh
-                      fulcrumfrenzy-handheld retrofw/fulcrumfrenzy.lnk opendingux/controls.txt)
+                      fulcrumfrenzy-handheld FILES ${retrofw})
+    ff_device_package(ipk fulcrumfrenzy.ipk ipk retrofw/package-ipk.sh fulcrumfrenzy-handheld
+                      ARGS ${PROJECT_VERSION} FILES ${retrofw} retrofw/control)
   elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
     ff_device_package(mpkg fulcrumfrenzy.mpkg mpkg ezx/package-mpkg.sh fulcrumfrenzy-ezx
-                      ezx/fulcrumfrenzy.desktop ezx/run.sh)
+                      FILES ezx/fulcrumfrenzy.desktop ezx/run.sh)
   endif()
 endfunction()

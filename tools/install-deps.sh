@@ -5,15 +5,16 @@ set -e
 packages="cmake g++ make pkg-config python3 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev"
 if [ "${1:-}" = test ]; then
     packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick valgrind clang libclang-rt-14-dev time
-emscripten chromium g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user file"
+emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)"
     # The Debian package: its build tools and the validators of the package, the desktop
     # entry, the metadata and the manual page.
     packages="$packages dpkg-dev lintian desktop-file-utils appstream man-db groff-base"
     # The test of the code host's workflows reads their YAML.
     packages="$packages python3-yaml"
-    # The static device build fetches Debian's SDL sources (dpkg-source unpacks them); the
-    # device packages are a squashfs image, a zip and a tar.gz.
-    packages="$packages squashfs-tools zip unzip"
+    # The static device build fetches Debian's sources of musl and the libraries
+    # (dpkg-source unpacks them); the device packages are a squashfs image, a zip, an ar
+    # archive (binutils) and a tar.gz.
+    packages="$packages squashfs-tools zip unzip binutils"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
     # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and

@@ -20,7 +20,7 @@ if(NOT DEFINED FF_QEMU_CPU)
 endif()
 if(NOT FF_SYSROOT)
   message(FATAL_ERROR "Set FF_SYSROOT (-DFF_SYSROOT=... or environment) to the target "
-                      "sysroot, e.g. one made by tools/cross/make-sysroot.sh ${_ff_arch} DIR")
+                      "sysroot, e.g. one made by tools/from-debian/make-sysroot.sh ${_ff_arch} DIR")
 endif()
 get_filename_component(FF_SYSROOT "${FF_SYSROOT}" ABSOLUTE)
 if(NOT EXISTS "${FF_SYSROOT}/usr/include")

@@ -6,7 +6,7 @@
 #
 # By default it uses Debian's cross compiler (package g++-mipsel-linux-gnu,
 # see tools/cross/install-host-tools.sh) and a sysroot made of Debian mipsel
-# packages by tools/cross/make-sysroot.sh. FF_SYSROOT may also come from the
+# packages by tools/from-debian/make-sysroot.sh. FF_SYSROOT may also come from the
 # environment variable of the same name.
 #
 # Note on Debian's cross compiler: it searches its own /usr/mipsel-linux-gnu

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""package_test.py opk|zip|mpkg PACKAGE: checks a device package as the device would meet it.
+"""package_test.py opk|zip|mpkg PACKAGE, or ipk PACKAGE VERSION: checks a device package.
 
-The file list and the fields of its desktop or link file; then the package is unpacked into a
-fresh folder, which is made read-only, and its program is started the way the device starts it
+As the device would meet it: the file list and the fields of its desktop or link file; then the
+package is unpacked into a fresh folder, which is made read-only, and its program is started the way the device starts it
 (working directory the package folder, HOME a separate folder) under qemu-user without a
 sysroot, with the dummy drivers. It must still be running after a few seconds of the attract
 cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
-nothing in the package folder."""
+nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py);
+the IPK's control must carry VERSION; the phone's run.sh, started with no HOME, keeps the hall
+of fame in its own folder."""
 import hashlib
+import io
 import os
 import shlex
 import shutil
@@ -19,6 +22,8 @@ import tempfile
 import time
 import zipfile
 from pathlib import Path
+
+import mips_isa
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 PICTURES = sorted("data/images/" + p.name for p in (ROOT / "data/images").glob("*.png"))
@@ -78,6 +83,8 @@ def expect_program(path, machine):
     check(os.access(path, os.X_OK), f"{path.name} is executable")
     check(machine in info and "statically linked" in info and "not stripped" not in info,
           f"{path.name}: stripped static {machine} program ({info.strip()})")
+    if machine == "MIPS":  # one program for the whole family: its oldest processors' code
+        check(mips_isa.report(path), f"{path.name}: MIPS32 release 1 code only")
 
 
 def snapshot(folder):
@@ -102,22 +109,32 @@ def read_only_runner(folder):
     return None
 
 
-def play(folder, cwd, command):
-    """Runs COMMAND in CWD as the device would, with FOLDER read-only; checks the run."""
-    for path in [folder, *folder.rglob("*")]:
-        if not path.is_symlink():
-            path.chmod(path.stat().st_mode & ~0o222)
+def play(folder, cwd, command, home=None):
+    """Runs COMMAND in CWD as the device would, with FOLDER read-only; checks the run. With
+    HOME given (a folder), the run has no HOME and FOLDER stays writable: the program must
+    write its hall of fame into HOME all the same."""
+    if home is None:
+        for path in [folder, *folder.rglob("*")]:
+            if not path.is_symlink():
+                path.chmod(path.stat().st_mode & ~0o222)
     before = snapshot(folder)
-    home = Path(tempfile.mkdtemp(prefix="ff-device-home."))
+    given_home = home is None
+    if given_home:
+        home = Path(tempfile.mkdtemp(prefix="ff-device-home."))
     # The home folder goes and the package folder is writable again whatever happens, so that
     # a failed or broken run leaves nothing behind.
     try:
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
-        runner = read_only_runner(folder)
-        if runner is None:
-            print("note: no private mount namespace here; the folder is only write-protected")
-            runner = []
+        runner = []
+        if given_home:
+            env["HOME"] = str(home)
+            runner = read_only_runner(folder)
+            if runner is None:
+                print("note: no private mount namespace here; the folder is only write-protected")
+                runner = []
+        else:
+            print("run without HOME")
         print("run:", " ".join(command), "in", cwd)
         proc = subprocess.Popen(runner + list(command), cwd=cwd, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
@@ -137,19 +154,29 @@ def play(folder, cwd, command):
         check("Error:" not in err and "Warning:" not in err, "started without an error or warning")
         rc = home / ".fulcrumfrenzyrc"
         check(rc.is_file() and rc.read_text() == HALL_OF_FAME,
-              "the ten lines of the hall of fame in $HOME")
-        check(sorted(p.name for p in home.iterdir()) == [".fulcrumfrenzyrc"],
-              "nothing else in $HOME")
-        check(snapshot(folder) == before, "nothing changed in the package folder")
+              f"the ten lines of the hall of fame in {'$HOME' if given_home else home}")
+        if given_home:
+            check(sorted(p.name for p in home.iterdir()) == [".fulcrumfrenzyrc"],
+                  "nothing else in $HOME")
+            check(snapshot(folder) == before, "nothing changed in the package folder")
+        else:
+            after = snapshot(folder)
+            after.pop(str(rc.relative_to(folder)), None)
+            check(after == before, "nothing else changed in the package folder")
+            rc.unlink(missing_ok=True)
     finally:
         for path in [folder, *folder.rglob("*")]:
             if not path.is_symlink():
                 path.chmod(path.stat().st_mode | 0o200)
-        shutil.rmtree(home)
+        if given_home:
+            shutil.rmtree(home)
 
 
 def files_under(folder):
     return sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if not p.is_dir())
+
+
+DESKTOP_FILES = ["default.gcw0.desktop", "default.lepus.desktop", "default.retrofw.desktop"]
 
 
 def test_opk(package, work):
@@ -160,60 +187,121 @@ def test_opk(package, work):
           "every file of the image belongs to root")
     superblock = subprocess.run(["unsquashfs", "-s", str(package)], capture_output=True,
                                 text=True, check=True).stdout.splitlines()
-    for line in ("Filesystem is not exportable via NFS", "Xattrs are not stored"):
+    # RetroFW's OPK reader knows gzip alone.
+    for line in ("Compression gzip", "Filesystem is not exportable via NFS",
+                 "Xattrs are not stored"):
         check(line in superblock, f"the image's superblock: {line}")
     folder = work / "opk"
     subprocess.run(["unsquashfs", "-q", "-n", "-d", str(folder), str(package)], check=True,
                    stdout=subprocess.DEVNULL)
-    check(files_under(folder) == sorted(["controls.txt", "default.gcw0.desktop",
-                                         "fulcrumfrenzy-handheld", "fulcrumfrenzy.png"]
-                                        + PICTURES), "file list")
-    fields = read_fields(folder / "default.gcw0.desktop", "[Desktop Entry]")
-    expect_fields("default.gcw0.desktop", fields, {
+    check(files_under(folder) == sorted(DESKTOP_FILES + [
+        "fulcrumfrenzy-handheld", "fulcrumfrenzy.man.txt", "fulcrumfrenzy.png"] + PICTURES),
+        "file list")
+    # Each menu reads the one named for its platform: the same entry in all three.
+    fields = read_fields(folder / DESKTOP_FILES[0], "[Desktop Entry]")
+    expect_fields(DESKTOP_FILES[0], fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
         "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor", "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
-        "X-OD-Manual": "controls.txt"})
+        "X-OD-Manual": "fulcrumfrenzy.man.txt"})
+    for name in DESKTOP_FILES[1:]:
+        check(read_fields(folder / name, "[Desktop Entry]") == fields,
+              f"{name}: the fields of {DESKTOP_FILES[0]}")
     check(png_size(folder / (fields.get("Icon", "") + ".png")) == (32, 32), "a 32x32 PNG icon")
+    # The menu pages through a *.man.txt; any other name it shows as a plain box.
     manual = folder / fields.get("X-OD-Manual", "-")
-    check(manual.is_file() and b"\r" not in manual.read_bytes()
-          and manual.read_bytes().endswith(b"\n"), "the manual, with Unix line ends")
+    check(manual.name.endswith(".man.txt") and manual.is_file() and
+          b"\r" not in manual.read_bytes() and manual.read_bytes().endswith(b"\n"),
+          "the manual, a .man.txt with Unix line ends")
     expect_program(folder / "fulcrumfrenzy-handheld", "MIPS")
     exec_line = shlex.split(fields.get("Exec", ""))
     play(folder, folder, MIPS + ("./" + exec_line[0], *exec_line[1:]))
 
 
+RETROFW = "/home/retrofw/"  # where RetroFW mounts the card, and its HOME
+GAME = "games/fulcrumfrenzy/"
+LINK = "apps/gmenu2x/sections/games/fulcrumfrenzy.lnk"
+RETROFW_FILES = sorted([LINK, GAME + "fulcrumfrenzy.dge", GAME + "fulcrumfrenzy.man.txt",
+                        GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES])
+
+
+def test_retrofw_card(card):
+    """The card's tree as RetroFW sees it under /home/retrofw: the link and what it names."""
+    check(files_under(card) == RETROFW_FILES, "file list")
+    fields = read_fields(card / LINK)
+    where = RETROFW + GAME
+    expect_fields("menu link", fields, {
+        "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
+        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor",
+        # No clock key: the menu keeps its own default rather than a guess of ours.
+        "manual": where + "fulcrumfrenzy.man.txt"})
+
+    def on_card(path):
+        return card / path[len(RETROFW):] if path.startswith(RETROFW) else card / "missing"
+
+    check(png_size(on_card(fields.get("icon", ""))) == (32, 32), "a 32x32 PNG icon")
+    check(on_card(fields.get("manual", "")).is_file(), "the manual is on the card")
+    program = on_card(fields.get("exec", ""))
+    expect_program(program, "MIPS")
+    # The menu starts the program in its own folder.
+    play(card, program.parent, MIPS + ("./" + program.name, *shlex.split(fields.get("params", ""))))
+
+
 def test_zip(package, work):
     folder = work / "zip"
     with zipfile.ZipFile(package) as archive:
-        check(all(n.startswith("local/") for n in archive.namelist()), "everything under local/")
+        check(all(n.startswith(("apps/", "games/")) for n in archive.namelist()),
+              "everything under apps/ and games/, to unpack at the card's root")
         archive.extractall(folder)
         for info in archive.infolist():  # extractall drops the mode bits
             if info.external_attr >> 16:
                 (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
-    game = "local/games/fulcrumfrenzy/"
-    check(files_under(folder) == sorted(
-        ["local/gmenu2x/sections/games/fulcrumfrenzy", game + "controls.txt",
-         game + "fulcrumfrenzy.dge", game + "fulcrumfrenzy.png"]
-        + [game + p for p in PICTURES]), "file list")
-    fields = read_fields(folder / "local/gmenu2x/sections/games/fulcrumfrenzy")
-    where = "/usr/local/games/fulcrumfrenzy/"
-    expect_fields("menu link", fields, {
-        "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
-        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor",
-        "manual": where + "controls.txt"})
+    test_retrofw_card(folder)
 
-    def on_card(path):  # the card's local/ is the device's /usr/local
-        return folder / ("local/" + path[len("/usr/local/"):]) if path.startswith(
-            "/usr/local/") else folder / "missing"
 
-    check(png_size(on_card(fields.get("icon", ""))) == (32, 32), "a 32x32 PNG icon")
-    check(on_card(fields.get("manual", "")).is_file(), "the manual is in the zip")
-    program = on_card(fields.get("exec", ""))
-    expect_program(program, "MIPS")
-    # The menu starts the program in its own folder.
-    play(folder / "local", program.parent,
-         MIPS + ("./" + program.name, *shlex.split(fields.get("params", ""))))
+def read_tar(data, name):
+    """The members of a tar.gz held in DATA; checks that root owns them."""
+    archive = tarfile.open(fileobj=io.BytesIO(data), mode="r:gz")
+    members = archive.getmembers()
+    check(all((m.uid, m.gid) == (0, 0) for m in members), f"{name}: owner and group 0")
+    check(all(m.isfile() or m.isdir() for m in members), f"{name}: only files and folders")
+    return archive, members
+
+
+def test_ipk(package, work, version):
+    data = package.read_bytes()
+    check(data.startswith(b"!<arch>\n"), "an ar archive")
+    members, pos = [], 8
+    while pos + 60 <= len(data):
+        name, size = data[pos:pos + 16].decode().strip().rstrip("/"), int(data[pos + 48:pos + 58])
+        members.append((name, data[pos + 60:pos + 60 + size]))
+        pos += 60 + size + (size & 1)
+    check([m[0] for m in members] == ["debian-binary", "control.tar.gz", "data.tar.gz"],
+          f"debian-binary, control.tar.gz and data.tar.gz in order ({[m[0] for m in members]})")
+    parts = dict(members)
+    check(parts.get("debian-binary") == b"2.0\n", "debian-binary says 2.0")
+    control, entries = read_tar(parts.get("control.tar.gz", b""), "control.tar.gz")
+    check(sorted(m.name for m in entries if m.isfile()) == ["./conffiles", "./control"],
+          "control.tar.gz: control and conffiles")
+    fields = {}
+    for line in control.extractfile("./control").read().decode().splitlines():
+        key, sep, value = line.partition(":")
+        check(sep == ":" and key not in fields, f"control: '{line}' is a new Key: value")
+        fields[key] = value.strip()
+    expect_fields("control", fields, {
+        "Package": "fulcrumfrenzy", "Version": version, "Description": None, "Section": "games",
+        "Priority": None, "Maintainer": None, "Architecture": "mipsel", "Homepage": None,
+        "Depends": "", "Source": None})
+    # A player's edits of the link survive an upgrade.
+    conffiles = control.extractfile("./conffiles").read().decode().splitlines()
+    check(conffiles == [RETROFW + LINK], f"conffiles: the link alone (has {conffiles})")
+    archive, entries = read_tar(parts.get("data.tar.gz", b""), "data.tar.gz")
+    names = [m.name for m in entries]
+    check(all(n == "." or n.startswith("./home/retrofw/") or RETROFW.startswith(n[1:] + "/")
+              for n in names), "data.tar.gz: everything under ./home/retrofw/, from the root")
+    folder = work / "ipk"
+    archive.extractall(folder)
+    test_retrofw_card(folder / RETROFW.strip("/"))
 
 
 def test_mpkg(package, work):
@@ -246,17 +334,23 @@ def test_mpkg(package, work):
     check(script.count("exec ./fulcrumfrenzy-ezx") == 1, "run.sh starts ./fulcrumfrenzy-ezx")
     script = script.replace("exec ./", "exec " + " ".join(ARM) + " ./")
     play(top, work, ("sh", "-c", script, str(run_sh)))
+    # Started by a launcher that sets no HOME, it keeps the hall of fame in its own folder.
+    play(top, work, ("sh", "-c", script, str(run_sh)), home=top)
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("opk", "zip", "mpkg"):
+    # kind -> (test, number of arguments after the package)
+    kinds = {"opk": (test_opk, 0), "zip": (test_zip, 0), "ipk": (test_ipk, 1),
+             "mpkg": (test_mpkg, 0)}
+    kind = sys.argv[1] if len(sys.argv) > 2 else None
+    if kind not in kinds or len(sys.argv) != 3 + kinds[kind][1]:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
     package = Path(sys.argv[2]).resolve()
     if not check(package.is_file(), f"{package} exists"):
         return 1
     with tempfile.TemporaryDirectory(prefix="ff-device-") as work:
-        {"opk": test_opk, "zip": test_zip, "mpkg": test_mpkg}[sys.argv[1]](package, Path(work))
+        kinds[kind][0](package, Path(work), *sys.argv[3:])
     print(f"{sys.argv[1]}: {len(failures)} failed" if failures else f"{sys.argv[1]}: all passed")
     return 1 if failures else 0
 

@@ -6,7 +6,7 @@
 #
 # Stages, each timed:
 #   host-tools  cross compilers + qemu-user (tools/cross/install-host-tools.sh)
-#   sysroot     tools/cross/make-sysroot.sh ARCH (skipped when already complete)
+#   sysroot     tools/from-debian/make-sysroot.sh ARCH (skipped when already complete)
 #   configure   cmake with cmake/toolchains/<triplet>.cmake
 #   build       cmake --build
 #   ctest       the GoogleTest programs under qemu (CMAKE_CROSSCOMPILING_EMULATOR)
@@ -124,10 +124,21 @@ if [ $HOST_TOOLS = 1 ]; then
 fi
 
 # ----------------------------------------------------------- per architecture
+# The smoke run's program and home folder, for the clean-up on an interrupt.
+SMOKE_PID="" SMOKE_HOME=""
+smoke_cleanup() {
+    [ -z "$SMOKE_PID" ] || kill -KILL "$SMOKE_PID" 2>/dev/null
+    [ -z "$SMOKE_HOME" ] || rm -rf "$SMOKE_HOME"
+    SMOKE_PID="" SMOKE_HOME=""
+}
+trap 'smoke_cleanup; exit 130' INT TERM
+trap smoke_cleanup EXIT
+
 smoke() {  # arch sysroot build-dir log
     local arch=$1 sysroot=$2 bdir=$3 log=$4
     local home pid rc i
     home=$(mktemp -d /tmp/ff-smoke-home.XXXXXX)
+    SMOKE_HOME=$home
     (
         cd "$REPO" || exit 97
         echo "working directory $REPO, HOME=$home"
@@ -136,11 +147,12 @@ smoke() {  # arch sysroot build-dir log
             "$QEMU" -cpu "$QCPU" -L "$sysroot" "$bdir/$PROGRAM"
     ) > "$log" 2>&1 &
     pid=$!
+    SMOKE_PID=$pid
     sleep "$SMOKE_SECONDS"
     if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"; rc=$?
+        wait "$pid"; rc=$?; SMOKE_PID=""
         echo "smoke: the program ended by itself within ${SMOKE_SECONDS} s, status $rc" >> "$log"
-        rm -rf "$home"
+        smoke_cleanup
         return 1
     fi
     kill -TERM "$pid"
@@ -150,11 +162,11 @@ smoke() {  # arch sysroot build-dir log
     done
     if kill -0 "$pid" 2>/dev/null; then
         echo "smoke: still running 10 s after SIGTERM, killing it" >> "$log"
-        kill -KILL "$pid"; wait "$pid" 2>/dev/null
-        rm -rf "$home"
+        kill -KILL "$pid"; wait "$pid" 2>/dev/null; SMOKE_PID=""
+        smoke_cleanup
         return 1
     fi
-    wait "$pid"; rc=$?
+    wait "$pid"; rc=$?; SMOKE_PID=""
     echo "smoke: exit status after SIGTERM: $rc" >> "$log"
     local ok=0
     [ $rc -eq 0 ] || ok=1
@@ -165,7 +177,7 @@ smoke() {  # arch sysroot build-dir log
         echo "smoke: $home/.fulcrumfrenzyrc missing or empty" >> "$log"
         ok=1
     fi
-    rm -rf "$home"
+    smoke_cleanup
     return $ok
 }
 
@@ -187,7 +199,7 @@ for arch in "${ARCHES[@]}"; do
     fi
     mkdir -p "$BDIR"
 
-    run_stage "$arch" sysroot "$BDIR/sysroot.log" "$HERE/make-sysroot.sh" "$arch" "$SYSROOT" || continue
+    run_stage "$arch" sysroot "$BDIR/sysroot.log" "$REPO/tools/from-debian/make-sysroot.sh" "$arch" "$SYSROOT" || continue
     sed 's/^/    /' "$BDIR/sysroot.log" | tail -n 2
     if [ -f "$SYSROOT/.ff-sysroot-complete" ]; then
         echo "    sysroot size: $(du -sh --exclude=.ff-apt "$SYSROOT" | cut -f1)"

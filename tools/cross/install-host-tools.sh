@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the host-side tools needed to cross-build and emulate the game:
-# Debian's cross compilers for the two device processors and qemu-user.
+# Debian's cross compilers for the two device processors (which tools/device/
+# builds the static device programs with, too) and qemu-user.
 # This is the ONLY step that installs anything into the host system; the
-# target libraries go into private sysroots (see make-sysroot.sh).
+# target libraries go into private sysroots (see tools/from-debian/make-sysroot.sh).
 #
 #   mipsel (handheld): g++-mipsel-linux-gnu   (mips32r2, hard-float, little-endian)
 #   armel  (phone):    g++-arm-linux-gnueabi  (armv5te, soft-float, EABI5)
@@ -10,10 +11,15 @@
 #
 # cmake, pkg-config and file, which the native build needs too, are only
 # checked for (tools/install-deps.sh installs the native build's packages).
-# Idempotent: packages already present are not touched.
+# Idempotent: packages already present are not touched. With --list, prints the packages
+# (tools/install-deps.sh takes them from here) and does nothing else.
 set -eu
 
 PKGS="g++-mipsel-linux-gnu g++-arm-linux-gnueabi qemu-user"
+if [ "${1:-}" = --list ]; then
+    echo "$PKGS"
+    exit 0
+fi
 
 for tool in cmake pkg-config file apt-get dpkg-deb; do
     if ! command -v "$tool" >/dev/null 2>&1; then

@@ -2,16 +2,18 @@
 """Boots the emulated handheld and plays the OPK's program on its framebuffer.
 
     boot_test.py --kernel VMLINUX --initrd INITRAMFS --title TITLE.png --newgame NEWGAME.png
-                 --work DIR
+                 --work DIR [--cpu 24Kf|4KEc]
 
-QEMU's Malta board with a 24Kf processor runs Debian's Malta kernel; the program draws on the
-emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
+QEMU's Malta board with a 24Kf processor (or a 4KEc, which has no FPU: there the kernel
+emulates every floating-point instruction, as a JZ4740's does) runs Debian's Malta kernel; the
+program draws on the emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
 the monitor's screendump, presses keys with its sendkey, and reads what the init script prints
 on the serial console. It fails (exit status 1) on the first step that does not happen.
 """
 
 import argparse
 import os
+import signal
 import socket
 import struct
 import subprocess
@@ -166,7 +168,7 @@ class Machine:
             if os.path.exists(p):
                 os.unlink(p)
         self.command = [
-            args.qemu, "-M", "malta", "-cpu", "24Kf", "-m", "128",
+            args.qemu, "-M", "malta", "-cpu", args.cpu, "-m", "128",
             "-kernel", args.kernel, "-initrd", args.initrd,
             # A handheld shows no console: its text cursor would blink on the screen until
             # the game's first picture covers it.
@@ -379,16 +381,20 @@ def main():
     parser.add_argument("--newgame", required=True, help="the snapshot tool's new game")
     parser.add_argument("--work", required=True, help="folder for the console log and dumps")
     parser.add_argument("--qemu", default="qemu-system-mipsel")
+    parser.add_argument("--cpu", default="24Kf",
+                        help="24Kf, or 4KEc: no FPU, the kernel emulates floating point")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
 
     machine = Machine(args)
+    # Stopped from outside (run.sh on an interrupt), the emulator goes too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         title = Reference("title page", read_png(args.title))
         newgame = Reference("new game", read_png(args.newgame))
         figures = play(machine, title, newgame)
     except Failure as e:
-        print("boot test: FAILED: %s" % e)
+        print("boot test (%s): FAILED: %s" % (args.cpu, e))
         print("serial console (%s):\n%s" % (machine.serial_path, machine.serial()))
         return 1
     finally:
@@ -396,8 +402,8 @@ def main():
     for name, value in figures:
         if isinstance(value, float):
             value = "%.2f s" % value
-        print("boot test: %s: %s" % (name, value))
-    print("boot test: passed")
+        print("boot test (%s): %s: %s" % (args.cpu, name, value))
+    print("boot test (%s): passed" % args.cpu)
     return 0
 
 

@@ -22,7 +22,7 @@ if [ -f "$DIR/vmlinux" ] && [ -x "$DIR/busybox" ] && [ -f "$DIR/modules/squashfs
     exit 0
 fi
 
-. "$(dirname "$0")/../../../tools/cross/private-apt.sh"
+. "$(dirname "$0")/../../../tools/from-debian/private-apt.sh"
 APTDIR="$DIR/apt"
 private_apt "$APTDIR" mipsel deb
 

@@ -2,14 +2,15 @@
 # run.sh [--opk FILE] [--build DIR] [--work DIR]
 #
 # Boots an emulated MIPS handheld (QEMU's Malta board, Debian's Malta kernel, busybox) with the
-# OPK on it and plays the program on its framebuffer: the title page, a game, back to the title
-# page, quit, the hall of fame written. Prints the time from power-on to the title page.
+# OPK on it and plays the program on its framebuffer, once on a 24Kf processor and once on a
+# 4KEc, which has no FPU: the title page, a game, back to the title page, quit, the hall of
+# fame written. Prints the time from power-on to the title page.
 #
 #   --opk FILE   the package to play (default build-device-mipsel/fulcrumfrenzy.opk, made by
 #                tools/device/build.sh mipsel and its opk target, brought up to date here)
 #   --build DIR  the normal build with the tests on, for the snapshot tool (default build/)
 #   --work DIR   the kernel, busybox, initramfs, reference pictures, the serial console's log
-#                and the screens of a failed run (default build-boot/)
+#                and the screens of a failed run, for each processor (default build-boot/)
 set -eu
 repo=$(cd "$(dirname "$0")/../../.." && pwd)
 here=$repo/tests/device/boot
@@ -42,5 +43,17 @@ mkdir -p "$work"
 cmake --build "$build" --target snapshot >/dev/null
 "$build/tests/snapshot" title "$work/title.png"
 "$build/tests/snapshot" newgame "$work/newgame.png"
-exec python3 "$here/boot_test.py" --kernel "$work/cache/vmlinux" --initrd "$work/initramfs.gz" \
-    --title "$work/title.png" --newgame "$work/newgame.png" --work "$work/run"
+# With and without an FPU, side by side; both results are shown before the status.
+pids=""
+trap 'for p in $pids; do kill "$p" 2>/dev/null; done' INT TERM
+for cpu in 24Kf 4KEc; do
+    python3 "$here/boot_test.py" --kernel "$work/cache/vmlinux" --initrd "$work/initramfs.gz" \
+        --title "$work/title.png" --newgame "$work/newgame.png" --work "$work/run-$cpu" \
+        --cpu "$cpu" > "$work/boot-$cpu.log" 2>&1 &
+    pids="$pids $!"
+done
+failed=0
+for p in $pids; do wait "$p" || failed=1; done
+pids=""
+cat "$work/boot-24Kf.log" "$work/boot-4KEc.log"
+exit "$failed"

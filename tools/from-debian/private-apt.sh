@@ -1,7 +1,6 @@
 # shellcheck shell=bash
 # private-apt.sh: sourced by the scripts that take Debian packages from the host's mirrors
-# without installing anything (make-sysroot.sh, tools/device/build.sh,
-# tests/device/boot/fetch.sh).
+# without installing anything (make-sysroot.sh, sources.sh, tests/device/boot/fetch.sh).
 #
 # private_apt DIR ARCH TYPE [LINE...]
 #   makes an apt state of its own in DIR and exports APT_CONFIG=DIR/apt.conf:

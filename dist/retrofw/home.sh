@@ -1,0 +1,11 @@
+# shellcheck shell=sh
+# home.sh: sourced by the RetroFW package scripts after device-package.sh. Fills $home, the
+# tree the card holds under /home/retrofw: the game's folder in games/ and its link in the
+# menu's games section. The buttons are those of the OpenDingux handhelds, so is the manual.
+home="$stage/home/retrofw"
+link=apps/gmenu2x/sections/games/fulcrumfrenzy.lnk
+put_game "$home/games/fulcrumfrenzy" fulcrumfrenzy.dge
+put_icons "$home/games/fulcrumfrenzy" 32x32:fulcrumfrenzy.png
+cp "$here/../opendingux/fulcrumfrenzy.man.txt" "$home/games/fulcrumfrenzy/"
+mkdir -p "$home/${link%/*}"
+cp "$here/fulcrumfrenzy.lnk" "$home/$link"
