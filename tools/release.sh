@@ -37,6 +37,7 @@ arch=$(dpkg --print-architecture)
 files() {
     cat <<EOF
 fulcrumfrenzy-$version-opendingux.opk  build-device-mipsel/fulcrumfrenzy.opk
+fulcrumfrenzy-$version-retrofw.ipk     build-device-mipsel/fulcrumfrenzy.ipk
 fulcrumfrenzy-$version-retrofw.zip     build-device-mipsel/fulcrumfrenzy-retrofw.zip
 fulcrumfrenzy-$version-ezx.mpkg        build-device-armel/fulcrumfrenzy.mpkg
 fulcrumfrenzy_${version}_$arch.deb     build-deb/fulcrumfrenzy_${version}_$arch.deb

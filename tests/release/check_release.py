@@ -6,6 +6,7 @@ page's footer, the source tarball's CMakeLists.txt and changelog, and --version 
 program (the device programs under qemu-user). Archives carry the commit's time only."""
 import gzip
 import hashlib
+import io
 import re
 import shutil
 import subprocess
@@ -33,7 +34,7 @@ def run(*cmd, **kw):
 
 def expected_files(version, arch):
     names = [f"fulcrumfrenzy-{version}-{kind}" for kind in
-             ("opendingux.opk", "retrofw.zip", "ezx.mpkg", "web.zip")]
+             ("opendingux.opk", "retrofw.ipk", "retrofw.zip", "ezx.mpkg", "web.zip")]
     return names + [f"fulcrumfrenzy_{version}_{arch}.deb", f"fulcrumfrenzy-{version}.tar.gz"]
 
 
@@ -116,8 +117,8 @@ def check_source(path, version, epoch):
 
 def check_devices(folder, version, work):
     """Each package's program, run under qemu-user as the device would (they are static)."""
-    opk, dge_zip, mpkg = (folder / f"fulcrumfrenzy-{version}-{kind}"
-                          for kind in ("opendingux.opk", "retrofw.zip", "ezx.mpkg"))
+    opk, ipk, dge_zip, mpkg = (folder / f"fulcrumfrenzy-{version}-{kind}"
+                               for kind in ("opendingux.opk", "retrofw.ipk", "retrofw.zip", "ezx.mpkg"))
     opk_tree = work / "opk"
     subprocess.run(["unsquashfs", "-no-xattrs", "-q", "-d", str(opk_tree), str(opk)], check=True,
                    stdout=subprocess.DEVNULL)
@@ -127,6 +128,18 @@ def check_devices(folder, version, work):
         dge = next(n for n in z.namelist() if n.endswith(".dge"))
         z.extract(dge, work / "dge")
     programs.append(("qemu-mipsel", work / "dge" / dge, dge_zip.name))
+    # The IPK: an ar archive of the control and the data, each a tar.gz.
+    parts = {}
+    for part in ("control.tar.gz", "data.tar.gz"):
+        parts[part] = tarfile.open(fileobj=io.BytesIO(subprocess.run(
+            ["ar", "p", str(ipk), part], capture_output=True, check=True).stdout))
+    control = parts["control.tar.gz"].extractfile("./control").read().decode()
+    m = re.search(r"^Version: (\S+)$", control, re.M)
+    check(m and m.group(1) == version, f"{ipk.name}: its control says Version {m and m.group(1)}")
+    data = parts["data.tar.gz"]
+    dge = next(m for m in data.getmembers() if m.name.endswith(".dge"))
+    data.extract(dge, work / "ipk")
+    programs.append(("qemu-mipsel", work / "ipk" / dge.name, ipk.name))
     with tarfile.open(mpkg) as t:
         ezx = next(m for m in t.getmembers() if m.name.endswith("/fulcrumfrenzy-ezx"))
         t.extract(ezx, work / "mpkg")
