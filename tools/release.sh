@@ -57,6 +57,10 @@ for f in "$out"/* "$out"/.[!.]*; do
 done
 
 say "the device programs and their packages"
+# Packed anew each time: a package left from an earlier commit carries that commit's times.
+files | while read -r name from; do
+    case $from in build-device-*) rm -f "$from" ;; esac
+done
 for device_arch in mipsel armel; do
     tools/device/build.sh "$device_arch" --jobs "$jobs" >/dev/null
     cmake --build "build-device-$device_arch" --target device-packages -j"$jobs" >/dev/null

@@ -9,6 +9,7 @@ import hashlib
 import io
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tarfile
@@ -79,12 +80,13 @@ def check_deb(deb, version, work):
 def check_zip_times(path, epoch):
     want = tuple(time.gmtime(epoch)[:6])
     with zipfile.ZipFile(path) as z:
-        for info in z.infolist():
-            # DOS times count in two-second steps.
-            got = info.date_time
-            check(got[:5] == want[:5] and abs(got[5] - want[5]) <= 1,
-                  f"{path.name}: {info.filename} dated {got}, the commit {want}")
-            check(not info.extra, f"{path.name}: {info.filename} carries extra fields")
+        infos = z.infolist()
+    # DOS times count in two-second steps.
+    late = [i for i in infos if i.date_time[:5] != want[:5] or abs(i.date_time[5] - want[5]) > 1]
+    check(not late, f"{path.name}: {len(late)} entries not of the commit's time {want}, "
+                    f"{late[0].filename if late else ''} {late[0].date_time if late else ''}")
+    extra = [i.filename for i in infos if i.extra]
+    check(not extra, f"{path.name}: extra fields on {extra}")
 
 
 def check_web(path, version, epoch):
@@ -115,10 +117,14 @@ def check_source(path, version, epoch):
           f"{path.name}: its CHANGELOG.md has no entry for {version}")
 
 
-def check_devices(folder, version, work):
-    """Each package's program, run under qemu-user as the device would (they are static)."""
+def check_devices(folder, version, epoch, work):
+    """Each package's program, run under qemu-user as the device would (they are static), and
+    each archive's times the commit's: a package left from another commit fails here."""
     opk, ipk, dge_zip, mpkg = (folder / f"fulcrumfrenzy-{version}-{kind}"
                                for kind in ("opendingux.opk", "retrofw.ipk", "retrofw.zip", "ezx.mpkg"))
+    # The squashfs superblock: magic, inode count, then the time the image was made.
+    made = struct.unpack_from("<I", opk.read_bytes(), 8)[0]
+    check(made == epoch, f"{opk.name}: made at {made}, the commit {epoch}")
     opk_tree = work / "opk"
     subprocess.run(["unsquashfs", "-no-xattrs", "-q", "-d", str(opk_tree), str(opk)], check=True,
                    stdout=subprocess.DEVNULL)
@@ -137,10 +143,14 @@ def check_devices(folder, version, work):
     m = re.search(r"^Version: (\S+)$", control, re.M)
     check(m and m.group(1) == version, f"{ipk.name}: its control says Version {m and m.group(1)}")
     data = parts["data.tar.gz"]
+    for part, t in parts.items():
+        check(all(m.mtime == epoch for m in t.getmembers()), f"{ipk.name}: {part} not of the commit's time")
     dge = next(m for m in data.getmembers() if m.name.endswith(".dge"))
     data.extract(dge, work / "ipk")
     programs.append(("qemu-mipsel", work / "ipk" / dge.name, ipk.name))
+    check_zip_times(dge_zip, epoch)
     with tarfile.open(mpkg) as t:
+        check(all(m.mtime == epoch for m in t.getmembers()), f"{mpkg.name}: not of the commit's time")
         ezx = next(m for m in t.getmembers() if m.name.endswith("/fulcrumfrenzy-ezx"))
         t.extract(ezx, work / "mpkg")
     programs.append(("qemu-arm", work / "mpkg" / ezx.name, mpkg.name))
@@ -169,7 +179,7 @@ def main():
             (f"fulcrumfrenzy_{version}_{arch}.deb", lambda p: check_deb(p, version, work)),
             (f"fulcrumfrenzy-{version}-web.zip", lambda p: check_web(p, version, epoch)),
             (f"fulcrumfrenzy-{version}.tar.gz", lambda p: check_source(p, version, epoch)),
-            (f"fulcrumfrenzy-{version}-opendingux.opk", lambda p: check_devices(folder, version, work)),
+            (f"fulcrumfrenzy-{version}-opendingux.opk", lambda p: check_devices(folder, version, epoch, work)),
         ]
         for name, step in steps:
             if check((folder / name).exists(), f"{name} is missing"):

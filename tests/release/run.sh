@@ -1,6 +1,6 @@
 #!/bin/sh
-# tests/release/run.sh [--jobs N]: tools/release.sh run twice into build-release-check/, the
-# second time with every package packed anew; the two SHA256SUMS must be equal. Then the first
+# tests/release/run.sh [--jobs N]: tools/release.sh run twice into build-release-check/; the
+# two SHA256SUMS must be equal. Then the first
 # folder is checked (check_release.py), the source tarball is built away from any git checkout
 # and both its programs are started headless, and the unpacked web zip is played in the
 # browser test.
@@ -14,10 +14,8 @@ rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The script packs every package anew, so the second run packs them again at another time.
 tools/release.sh "$out/first" --jobs "$jobs"
-# The packages made again from the same programs, at another time.
-rm -f build-device-mipsel/fulcrumfrenzy.opk build-device-mipsel/fulcrumfrenzy-retrofw.zip \
-    build-device-mipsel/fulcrumfrenzy.ipk build-device-armel/fulcrumfrenzy.mpkg build-deb/*.deb
 tools/release.sh "$out/second" --jobs "$jobs" >/dev/null
 cmp -s "$out/first/SHA256SUMS" "$out/second/SHA256SUMS" ||
     { diff "$out/first/SHA256SUMS" "$out/second/SHA256SUMS"; fail "a second run gave other sums"; }
