@@ -119,7 +119,7 @@ static int attract_delays;
 
 static void attract_hook(int drain) {
     if (drain == attract_frames)
-        queue_event(key_event(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
+        queue_event(key_down(SDLK_ESCAPE));
 }
 
 // The full repaint of a page: the page the cycle shows, drawn again in every frame.
@@ -216,17 +216,17 @@ static void busiest_hook(int drain) {
     int lim = 160 - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2;
     if (drain == 0) {
         busy_dir = 1;
-        queue_event(key_event(SDL_KEYDOWN, SDLK_RIGHT, KMOD_NONE));
+        queue_event(key_down(SDLK_RIGHT));
     } else if (busy_dir > 0 && cannon_x >= lim - 24) {
         busy_dir = -1;
-        queue_event(key_event(SDL_KEYUP, SDLK_RIGHT, KMOD_NONE));
-        queue_event(key_event(SDL_KEYDOWN, SDLK_LEFT, KMOD_NONE));
+        queue_event(key_up(SDLK_RIGHT));
+        queue_event(key_down(SDLK_LEFT));
     } else if (busy_dir < 0 && cannon_x <= -lim + 24) {
         busy_dir = 1;
-        queue_event(key_event(SDL_KEYUP, SDLK_LEFT, KMOD_NONE));
-        queue_event(key_event(SDL_KEYDOWN, SDLK_RIGHT, KMOD_NONE));
+        queue_event(key_up(SDLK_LEFT));
+        queue_event(key_down(SDLK_RIGHT));
     }
-    queue_event(key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE));
+    queue_event(key_down(SDLK_RETURN));
 }
 
 static void run_game(int scenario, int mode, int warm, int frames) {

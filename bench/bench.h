@@ -1,9 +1,10 @@
 // The benchmark's instruments: a fake clock, scripted events, what reaches the display, and
-// per-frame records of the work done. The game's code runs unchanged; the link wraps its calls
-// into SDL (and rand) so that they pass through here.
+// per-frame records of the work done. The game's code runs unchanged on the benchmark's own
+// display (display_bench.cpp), in place of src/display.cpp.
 #ifndef BENCH_H
 #define BENCH_H
 
+#include "events.h"
 #include "fulcrum.h"
 
 #include <stdint.h>
@@ -18,17 +19,16 @@ extern int alloc_callers_frame[ALLOC_CALLERS]; // and the record each fell in
 extern int alloc_callers_n;
 void alloc_count_init(void); // marks the calling thread as the main thread
 
-// The fake clock: SDL_GetTicks stands still within a frame, SDL_Delay advances it at once.
+// The fake clock: display_ticks stands still within a frame, display_delay advances it at once.
 extern Uint32 fake_now;
 extern Uint32 fake_slept;
 
-// Scripted events. The drain hook runs as each drain (a run of SDL_PollEvent calls up to the
+// Scripted events. The drain hook runs as each drain (a run of display_poll_event calls up to the
 // one returning 0) begins; it may queue events for that drain. Its time is not counted.
 extern void (*drain_hook)(int drain);
 extern int drain_count;
-extern void (*delay_hook)(void); // runs inside every SDL_Delay, counted as the frame's work
+extern void (*delay_hook)(void); // runs inside every display_delay, counted as the frame's work
 void queue_event(const SDL_Event &e);
-SDL_Event key_event(Uint8 type, SDLKey key, int mod);
 
 // Drawing modes: the game's dirty rectangles, a full repaint of every frame, or no drawing
 // at all (the game's logic and bookkeeping alone).
@@ -41,11 +41,11 @@ extern Uint8 copy_to_display;        // model a driver that copies what reaches 
 // large (scale_rects) into a window-sized surface of 16 or 32 bits, inside the frame's work.
 extern int scaled_display;                // N, or 0 for none
 void use_scaled_display(int n, int bits); // n 0 turns it off
-void repaint_full(void);                  // background, fulcrum, every element, SDL_Flip
+void repaint_full(void);                  // background, fulcrum, every element, a flip
 
 // Per-frame records.
 struct frame_record {
-    uint32_t work_ns; // real time of the frame's work, hooks and SDL_Delay excluded
+    uint32_t work_ns; // real time of the frame's work, hooks and the delays excluded
     uint32_t rects;   // rectangles brought to the display
     uint32_t pixels;  // their pixels (an SDL_Flip counts as the whole screen)
     uint32_t allocs;  // heap allocations on the main thread
@@ -57,7 +57,7 @@ struct frame_record {
 const int MAX_FRAMES = 8192;
 extern frame_record records[MAX_FRAMES];
 extern int num_records;
-extern Uint8 frame_on_delay; // an SDL_Delay closes the open frame and opens the next
+extern Uint8 frame_on_delay; // a display_delay closes the open frame and opens the next
 extern Uint8 hash_frames;    // hash the screen after every frame
 extern Uint8 use_callgrind;  // collect callgrind costs only inside the frames' work
 

@@ -5,26 +5,19 @@
 //   ff-run                attract cycle (three pages), a game of 1500 frames, attract, quit
 //
 // Stamps are CLOCK_MONOTONIC nanoseconds, printed as "stamp NAME NS" lines on standard output,
-// for the program that started this one to compare with its own clock.
+// for the program that started this one to compare with its own clock. They are taken at the
+// display's calls (this is ff-run's display, in place of src/display.cpp): the first picture
+// is loaded right after the mode is set, and the table read right after the last conversion.
+#include "display.h"
+#include "events.h"
 #include "fulcrum.h"
 
-#include <SDL_image.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
-// parse_options, game_main and load_high_scores are C++ functions: their wraps go by the
-// mangled names.
-extern "C" {
-int __real__Z9game_mainiPPc(int argc, char **argv);
-int __real__Z13parse_optionsiPPc(int argc, char **argv);
-int __real_SDL_Init(Uint32 flags);
-SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
-SDL_Surface *__real_IMG_Load(const char *file);
-void __real__Z16load_high_scoresv(void);
-int __real_SDL_Flip(SDL_Surface *surface);
-}
+int handheld_main(int argc, char **argv);
 
 const int ATTRACT_FRAMES = 900; // three pages of the cycle
 const int GAME_FRAMES = 1500;
@@ -51,13 +44,7 @@ static void print_stamps(void) {
 }
 
 static SDL_Event key(Uint8 type, SDLKey sym) {
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    return e;
+    return type == SDL_KEYDOWN ? key_down(sym) : key_up(sym);
 }
 
 // The scripted player: one batch of events per drain.
@@ -95,50 +82,34 @@ static void plan_drain(void) {
     drains++;
 }
 
-extern "C" {
-// --first-page is ff-run's own, taken out before the game's options are read.
-int __wrap__Z13parse_optionsiPPc(int argc, char **argv) {
-    if (argc > 1 && strcmp(argv[1], "--first-page") == 0) {
-        first_page_exit = 1;
-        argv[1] = argv[0];
-        return __real__Z13parse_optionsiPPc(argc - 1, argv + 1);
-    }
-    return __real__Z13parse_optionsiPPc(argc, argv);
-}
+static int conversions;
 
-int __wrap__Z9game_mainiPPc(int argc, char **argv) {
-    stamp_main = now_ns();
-    int result = __real__Z9game_mainiPPc(argc, argv);
-    printf("run: %d drains, %d game frames, %d pages flipped, %.1f s of game time\n", drains,
-           game_drains, flips, fake_now / 1000.0);
-    return result;
-}
-
-int __wrap_SDL_Init(Uint32 flags) {
+int display_init(void) {
     if (stamp_sdl_init == 0)
         stamp_sdl_init = now_ns();
-    return __real_SDL_Init(flags);
+    return SDL_Init(SDL_INIT_VIDEO);
 }
 
-SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
-    SDL_Surface *s = __real_SDL_SetVideoMode(width, height, bpp, flags);
+void display_set_caption(const char *title, const char *icon) {
+    SDL_WM_SetCaption(title, icon);
+}
+
+SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
+    SDL_Surface *s = SDL_SetVideoMode(width, height, bpp, flags);
     stamp_video = now_ns();
+    stamp_first_image = stamp_video;
     return s;
 }
 
-SDL_Surface *__wrap_IMG_Load(const char *file) {
-    if (stamp_first_image == 0)
-        stamp_first_image = now_ns();
-    return __real_IMG_Load(file);
+SDL_Surface *display_format(SDL_Surface *loaded) {
+    SDL_Surface *s = SDL_DisplayFormatAlpha(loaded);
+    if (++conversions == NUM_IMAGES)
+        stamp_pictures = now_ns();
+    return s;
 }
 
-void __wrap__Z16load_high_scoresv(void) {
-    stamp_pictures = now_ns();
-    __real__Z16load_high_scoresv();
-}
-
-int __wrap_SDL_Flip(SDL_Surface *surface) {
-    int result = __real_SDL_Flip(surface);
+int display_flip(SDL_Surface *surface) {
+    int result = SDL_Flip(surface);
     flips++;
     if (stamp_first_page == 0) {
         stamp_first_page = now_ns();
@@ -150,15 +121,19 @@ int __wrap_SDL_Flip(SDL_Surface *surface) {
     return result;
 }
 
-Uint32 __wrap_SDL_GetTicks(void) {
+void display_update(SDL_Surface *surface, int n, SDL_Rect *rects) {
+    SDL_UpdateRects(surface, n, rects);
+}
+
+Uint32 display_ticks(void) {
     return fake_now;
 }
 
-void __wrap_SDL_Delay(Uint32 ms) {
+void display_delay(Uint32 ms) {
     fake_now += ms;
 }
 
-int __wrap_SDL_PollEvent(SDL_Event *event) {
+int display_poll_event(SDL_Event *event) {
     if (!in_drain) {
         in_drain = 1;
         batch_pos = 0;
@@ -173,4 +148,22 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
     in_drain = 0;
     return 0;
 }
+
+void display_shutdown(void) {
+    SDL_Quit();
+}
+
+// --first-page is ff-run's own, taken out before the game's options are read.
+int main(int argc, char **argv) {
+    if (argc > 1 && strcmp(argv[1], "--first-page") == 0) {
+        first_page_exit = 1;
+        argv[1] = argv[0];
+        argc--;
+        argv++;
+    }
+    stamp_main = now_ns();
+    int result = handheld_main(argc, argv);
+    printf("run: %d drains, %d game frames, %d pages flipped, %.1f s of game time\n", drains,
+           game_drains, flips, fake_now / 1000.0);
+    return result;
 }

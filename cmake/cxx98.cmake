@@ -2,8 +2,8 @@
 # browser profile, the tests or the tools) must also build as C++98. A test build compiles them
 # once more that way, and any newer construct fails the build.
 get_target_property(_ff_game_sources fulcrum SOURCES)
-add_library(cxx98_check OBJECT ${_ff_game_sources} src/platform/handheld.cpp
-                               src/platform/handheld_keys.cpp src/platform/desktop.cpp)
+add_library(cxx98_check OBJECT ${_ff_game_sources} src/display.cpp src/platform/handheld.cpp
+                               src/platform/handheld_keys.cpp)
 if(NOT FF_HAVE_ZAPPLICATION)
   target_sources(cxx98_check PRIVATE src/platform/ezx.cpp
                                      src/platform/ezx-standin/ZApplication.cpp)

@@ -1,5 +1,6 @@
 // Scene drawing: the level's background and the playfield's elements.
 // Each drawer paints (visible 1) or erases (visible 0) its rectangles and records them.
+#include "display.h"
 #include "fulcrum.h"
 
 #include <stdio.h>
@@ -34,7 +35,7 @@ void set_background(Uint8 r, Uint8 g, Uint8 b) {
     blit_at(IMG_FUSE, 160 - img_w(IMG_FUSE) / 2, HEIGHT - img_h(IMG_FUSE));
     blit_at(IMG_TNT, 160 - img_w(IMG_TNT) / 2, HEIGHT - img_h(IMG_TNT));
     blit_at(IMG_AXIS, 160 - img_w(IMG_AXIS) / 2, HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
-    SDL_Flip(screen);
+    display_flip(screen);
     num_rects = 0;
 }
 

@@ -57,7 +57,7 @@ struct explosion_type {
 };
 
 // Start-up and shutdown
-extern SDL_Surface *screen;             // the display surface; SDL_Quit releases it
+extern SDL_Surface *screen;             // the display surface; display_shutdown releases it
 extern SDL_Surface *images[NUM_IMAGES]; // display-format pictures; null until loaded
 extern Uint8 use_sound;                 // audio came up (no sound is ever played)
 extern Uint8 fullscreen;                // full screen: from --fullscreen, off when refused
@@ -196,7 +196,7 @@ extern Uint8 hide_cursor;       // --hide-cursor: no mouse pointer over the game
 // (0 after --help, 2 for a bad option, with a message printed).
 int parse_options(int argc, char **argv);
 
-// Desktop additions (src/platform/desktop.cpp wraps the display and event calls with these)
+// Display additions (src/display.cpp brings them in when an option asks)
 const int GAMEPAD_DEAD_ZONE = 8000; // stick positions this near the centre count as centred
 const int GAMEPAD_MAX_KEYS = 2;     // key events one joystick event can turn into
 

@@ -1,4 +1,5 @@
 // The game loop: input, the cannon and its ball, the play rules, and the two drawing passes.
+#include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
 
@@ -26,7 +27,7 @@ void start_game(loop_state *s) {
 static void drain_events(loop_state *s) {
     SDL_Event event;
     s->fire_requested = 0;
-    while (SDL_PollEvent(&event)) {
+    while (display_poll_event(&event)) {
         if (event.type == SDL_QUIT) {
             s->done = 1;
             s->quit = 1;
@@ -158,7 +159,7 @@ static void update(loop_state *s) {
 }
 
 void game_frame(loop_state *s) {
-    Uint32 t0 = SDL_GetTicks();
+    Uint32 t0 = display_ticks();
     num_rects = 0;
 
     draw_plunger_left(0);
@@ -203,11 +204,9 @@ void game_frame(loop_state *s) {
     draw_board(1);
     draw_monsters(1);
 
-    SDL_UpdateRects(screen, num_rects, rects);
+    display_update(screen, num_rects, rects);
 
-    Uint32 t1 = SDL_GetTicks();
-    if (t1 < t0 + 16)
-        SDL_Delay(t0 + 16 - t1);
+    wait_frame(t0);
 }
 
 int game(void) {

@@ -1,5 +1,6 @@
 // Entering initials after a high score, switched on by --record-scores: the entry page, and the
 // new row put into the hall of fame and written at once.
+#include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
 
@@ -46,7 +47,7 @@ void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit)
     draw_text(-1, 17 * lh, plain, 0);
     draw_text(-1, 17 * lh, active, 1);
     draw_text(-1, 20 * lh, INITIALS_KEYS_LINE, 0);
-    SDL_Flip(screen);
+    display_flip(screen);
 }
 
 // The state of one entry.
@@ -79,7 +80,7 @@ static void confirm_cell(entry_state *e, int row) {
 
 static void drain_entry_events(entry_state *e, int row) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (display_poll_event(&event)) {
         if (event.type == SDL_QUIT) {
             e->done = 1;
             e->result = 1;
@@ -129,7 +130,7 @@ int enter_initials(void) {
     Uint8 lit = 1;
     draw_initials_page(score, e.letters, e.cell, lit);
     for (;;) {
-        Uint32 t0 = SDL_GetTicks();
+        Uint32 t0 = display_ticks();
         e.changed = 0;
         drain_entry_events(&e, row);
         if (!e.done) {
@@ -145,9 +146,7 @@ int enter_initials(void) {
             if (e.changed)
                 draw_initials_page(score, e.letters, e.cell, lit);
         }
-        Uint32 now = SDL_GetTicks();
-        if (now < t0 + 16)
-            SDL_Delay(t0 + 16 - now);
+        wait_frame(t0);
         if (e.done)
             return e.result;
     }

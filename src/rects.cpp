@@ -1,4 +1,4 @@
-// The dirty-rectangle list: what was painted this frame, for SDL_UpdateRects.
+// The dirty-rectangle list: what was painted this frame, for display_update.
 #include "fulcrum.h"
 
 SDL_Rect rects[MAX_RECTS];

@@ -1,4 +1,5 @@
 // The shared main body, start-up and shutdown.
+#include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
 
@@ -50,7 +51,7 @@ int setup(void) {
     for (int i = 0; i < NUM_IMAGES; i++)
         images[i] = NULL;
 
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (display_init() < 0) {
         fprintf(stderr, "Error: Couldn't initialize video:\n%s\n", SDL_GetError());
         return 0;
     }
@@ -63,17 +64,17 @@ int setup(void) {
         use_sound = 0;
     }
 
-    SDL_WM_SetCaption("Fulcrum Frenzy", "Fulcrum Frenzy");
+    display_set_caption("Fulcrum Frenzy", "Fulcrum Frenzy");
 
     if (fullscreen) {
-        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 16, SDL_FULLSCREEN | SDL_ANYFORMAT);
+        screen = display_set_mode(WIDTH, HEIGHT, 16, SDL_FULLSCREEN | SDL_ANYFORMAT);
         if (screen == NULL) {
             fprintf(stderr, "Warning: Could not switch to full screen:\n%s\n", SDL_GetError());
             fullscreen = 0;
         }
     }
     if (!fullscreen) {
-        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
+        screen = display_set_mode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
         if (screen == NULL) {
             fprintf(stderr, "Warning: Could not open display:\n%s\n", SDL_GetError());
             return 0;
@@ -87,7 +88,7 @@ int setup(void) {
             fprintf(stderr, "Error: Couldn't load image %s:\n%s\n", path, SDL_GetError());
             return 0;
         }
-        images[i] = SDL_DisplayFormatAlpha(loaded);
+        images[i] = display_format(loaded);
         SDL_FreeSurface(loaded);
         if (images[i] == NULL) {
             fprintf(stderr, "Error: Couldn't convert image %s:\n%s\n", path, SDL_GetError());
@@ -115,5 +116,5 @@ void finish(void) {
             images[i] = NULL;
         }
     }
-    SDL_Quit();
+    display_shutdown();
 }

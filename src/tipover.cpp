@@ -1,10 +1,11 @@
 // The tip-over sequence: flashes and a countdown after the board sinks onto a detonator.
+#include "display.h"
 #include "fulcrum.h"
 
 // Only Escape, Alt+F4 and the quit event count; every other event is lost.
 static void drain_deciding_events(int *result) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (display_poll_event(&event)) {
         if (event.type == SDL_QUIT) {
             *result = 2;
         } else if (event.type == SDL_KEYDOWN) {
@@ -23,22 +24,22 @@ int tip_over(void) {
     Uint32 yellow = SDL_MapRGB(screen->format, 255, 255, 64);
     Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
 
-    SDL_Flip(screen);
+    display_flip(screen);
     drain_deciding_events(&result);
 
     for (int i = 0; i < 4; i++) {
         SDL_FillRect(screen, NULL, yellow);
-        SDL_Flip(screen);
-        SDL_Delay(100);
+        display_flip(screen);
+        display_delay(100);
         SDL_FillRect(screen, NULL, black);
-        SDL_Flip(screen);
-        SDL_Delay(100);
+        display_flip(screen);
+        display_delay(100);
     }
     for (int i = 0; i < 3; i++) {
         SDL_FillRect(screen, NULL, black);
         draw_text(-1, screen->h / 2 - lh / 2, countdown[i], 1);
-        SDL_Flip(screen);
-        SDL_Delay(1000);
+        display_flip(screen);
+        display_delay(1000);
     }
 
     set_level_background();

@@ -1,4 +1,5 @@
 // The attract cycle: title, instructions and hall of fame, 300 frames each.
+#include "display.h"
 #include "fulcrum.h"
 
 #include <stdio.h>
@@ -38,7 +39,7 @@ void draw_title_page(void) {
     SDL_BlitSurface(images[IMG_TITLE], NULL, screen, &r);
     for (int i = 0; i < 7; i++)
         draw_text(-1, screen->h - rows[i] * lh, credit_lines[i], 0);
-    SDL_Flip(screen);
+    display_flip(screen);
 }
 
 void draw_instructions_page(void) {
@@ -61,7 +62,7 @@ void draw_instructions_page(void) {
     fill_screen(0, 0, 0);
     for (int i = 0; i < (int)(sizeof lines / sizeof lines[0]); i++)
         draw_text(-1, lines[i].row * lh, lines[i].text, lines[i].yellow);
-    SDL_Flip(screen);
+    display_flip(screen);
 }
 
 void draw_hall_of_fame_page(void) {
@@ -82,7 +83,7 @@ void draw_hall_of_fame_page(void) {
     }
     for (int i = 0; i < 4; i++)
         draw_text(-1, (16 + 2 * i) * lh, footer[i], 1);
-    SDL_Flip(screen);
+    display_flip(screen);
 }
 
 static void draw_page(int page) {
@@ -99,10 +100,10 @@ int title(void) {
     Uint8 done = 0;
     draw_title_page();
     for (;;) {
-        Uint32 t0 = SDL_GetTicks();
+        Uint32 t0 = display_ticks();
         SDL_Event event;
         // The queue is always emptied; the last deciding event of the frame wins.
-        while (SDL_PollEvent(&event)) {
+        while (display_poll_event(&event)) {
             if (event.type == SDL_QUIT) {
                 done = 1;
                 result = 2;
@@ -131,9 +132,7 @@ int title(void) {
             frames = 0;
             draw_page(page);
         }
-        Uint32 now = SDL_GetTicks();
-        if (now < t0 + 16)
-            SDL_Delay(t0 + 16 - now);
+        wait_frame(t0);
         if (done)
             return result;
     }

@@ -140,9 +140,13 @@ for run in dirty-plain dirty-rle-chips; do
             ir = $1; gsub(",", "", ir)
             obj = $NF; sub(/.*\//, "", obj); sub(/\]$/, "", obj)
             fn = $0; sub(/^ *[0-9,]+ \([^)]*\) +/, "", fn); sub(/ \[[^]]*\]$/, "", fn)
-            if (obj == "ff-bench") {
-                if (fn ~ /__wrap_|copy_rects|count_blit|hash_screen|frame_|pause_scope|note\(|^\?\?\?:malloc|^\?\?\?:calloc|^\?\?\?:realloc|^\?\?\?:free/)
-                    obj = "ff-bench: the benchmark (wraps)"
+            # The benchmark defines SDL_FillRect and SDL_UpperBlit in front of SDL'"'"'s own; the
+            # profiler files both under one name and object, nearly all of it SDL'"'"'s work.
+            if (obj ~ /^libSDL/ || (obj == "ff-bench" && fn ~ /^\?\?\?:SDL_/))
+                obj = "libSDL"
+            else if (obj == "ff-bench") {
+                if (fn ~ /:display_|fill_counted|blit_counted|copy_rects|count_blit|hash_screen|frame_|pause_scope|note\(|^\?\?\?:malloc|^\?\?\?:calloc|^\?\?\?:realloc|^\?\?\?:free/)
+                    obj = "ff-bench: the benchmark (its display and counters)"
                 else
                     obj = "ff-bench: the game'"'"'s own code"
             }

@@ -1,6 +1,7 @@
 // The attract loop: page timing, the arrow keys, the deciding events and frame pacing.
 // Pages are recognised by comparing the screen with each page drawn on a scratch surface.
 #include "attract_support.h"
+#include "display.h"
 
 #include <vector>
 
@@ -163,7 +164,7 @@ TEST_P(AttractDecides, TheLastDecidingEventOfTheFrameWinsAndTheQueueIsEmptied) {
     EXPECT_EQ(run_title(), c.result);
     EXPECT_EQ(harness_drains(), 6);
     SDL_Event left;
-    EXPECT_EQ(SDL_PollEvent(&left), 0) << "the frame's drain left events in the queue";
+    EXPECT_EQ(display_poll_event(&left), 0) << "the frame's drain left events in the queue";
     EXPECT_EQ(last_page, PAGE_TITLE);
     EXPECT_EQ(harness_flips, 1);
 }

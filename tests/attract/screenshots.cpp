@@ -55,18 +55,23 @@ int live_particles(void) {
 
 } // namespace
 
-// The countdown is drawn inside the tip-over sequence, where no drain comes between the
-// drawing and the flip; its first digit is caught as it is drawn.
-extern "C" {
-void __real__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow);
+// The countdown is shown inside the tip-over sequence, where no drain comes between the
+// drawing and the flip; its first digit is caught as the display gets it.
+static void draw_first_count(void) {
+    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, 0, 0, 0));
+    draw_text(-1, screen->h / 2 - img_h(IMG_LETTERS) / 2, " 3 ", 1);
+}
 
-void __wrap__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow) {
-    __real__Z9draw_textiiPKch(x, y, str, yellow);
-    if (!saved_countdown && strcmp(str, " 3 ") == 0) {
+static void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
+    if (saved_countdown || n != 0 || shown != screen)
+        return;
+    SDL_Surface *ref = draw_aside(draw_first_count);
+    bool same = identical(ref, screen);
+    SDL_FreeSurface(ref);
+    if (same) {
         save("countdown");
         saved_countdown = true;
     }
-}
 }
 
 int main(int argc, char **argv) {
@@ -87,6 +92,7 @@ int main(int argc, char **argv) {
     harness_reset();
     if (!setup())
         return 1;
+    harness_on_show = on_show;
 
     draw_title_page();
     save("title");

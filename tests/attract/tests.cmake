@@ -23,9 +23,6 @@ foreach(profile handheld ezx)
   else()
     target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=0)
   endif()
-  # The trace notes each call of the loops and what it returned.
-  target_link_options(${target} PRIVATE "LINKER:--wrap=_Z5titlev" "LINKER:--wrap=_Z4gamev"
-                      "LINKER:--wrap=_Z14enter_initialsv")
   # The script starts the driver itself, so a cross build's emulator is handed to it.
   add_test(NAME ${profile}.WholeProgram.HeadlessScriptedRun
     COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/whole-run.script
@@ -67,4 +64,3 @@ endif()
 # The README's screenshots, renewed by tests/attract/make-screenshots.sh; not a test.
 add_executable(attract_screenshots ${ATTRACT_DIR}/screenshots.cpp)
 target_link_libraries(attract_screenshots PRIVATE profile_handheld harness fulcrum)
-target_link_options(attract_screenshots PRIVATE "LINKER:--wrap=_Z9draw_textiiPKch")

@@ -45,10 +45,10 @@ namespace {
 FILE *trace;
 int checks_made, checks_failed;
 
-// Which loop is running, and the calls so far with their results, from the wraps below.
+// Which loop is running, and the calls so far with their results, told apart by the pictures
+// the display is given (see on_show).
 const char *running = "none";
 int title_calls, game_calls, initials_calls;
-bool page_counted; // the running call of the initials entry has shown its page
 std::string returns;
 std::vector<std::string> entry_args;
 
@@ -309,10 +309,6 @@ void hunt(std::vector<SDL_Event> &events) {
 }
 
 void on_drain(int drain, std::vector<SDL_Event> &events) {
-    if (strcmp(running, "initials") == 0 && !page_counted) {
-        initials_calls++;
-        page_counted = true;
-    }
     auto c = checks_at.find(drain);
     if (c != checks_at.end())
         run_checks(c->second);
@@ -326,43 +322,48 @@ void note_return(const char *what, int result) {
     returns += std::string(what) + ":" + std::to_string(result);
 }
 
+// Each loop opens with a flip of its own: the attract cycle with the title page, a game with
+// the level's bare background, the entry with its page. The main body goes on to the next
+// loop only after a 0; the last loop's result is the one that quits (2 from the attract
+// cycle, 1 from the others).
+void begin(const char *loop, int *calls) {
+    if (strcmp(running, "none") != 0)
+        note_return(running, 0);
+    running = loop;
+    (*calls)++;
+}
+
+bool is_first_initials_page(void) {
+    static int entry_score;
+    entry_score = score;
+    SDL_Surface *ref = draw_aside([] { draw_initials_page(entry_score, "AAA", 0, 1); });
+    bool same = identical(ref, screen);
+    SDL_FreeSurface(ref);
+    return same;
+}
+
+void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
+    if (n != 0 || shown != screen)
+        return;
+    if (strcmp(running, "title") == 0) {
+        if (page_shown() == "none")
+            begin("game", &game_calls); // the attract cycle flips nothing but its pages
+    } else if (page_shown() == "title") {
+        begin("title", &title_calls);
+    } else if (strcmp(running, "game") == 0 && is_first_initials_page()) {
+        begin("initials", &initials_calls);
+    }
+}
+
+void end_of_run(void) {
+    if (strcmp(running, "title") == 0)
+        note_return("title", 2);
+    else if (strcmp(running, "none") != 0)
+        note_return(running, 1);
+    running = "none";
+}
+
 } // namespace
-
-// The main body's calls of the two loops, seen through the linker's --wrap.
-extern "C" {
-int __real__Z5titlev(void);
-int __real__Z4gamev(void);
-int __real__Z14enter_initialsv(void);
-
-int __wrap__Z5titlev(void) {
-    title_calls++;
-    running = "title";
-    int result = __real__Z5titlev();
-    running = "none";
-    note_return("title", result);
-    return result;
-}
-
-int __wrap__Z4gamev(void) {
-    game_calls++;
-    running = "game";
-    int result = __real__Z4gamev();
-    running = "none";
-    note_return("game", result);
-    return result;
-}
-
-// Called with --record-scores after every game left with Escape; only a page shown counts.
-int __wrap__Z14enter_initialsv(void) {
-    page_counted = false;
-    running = "initials";
-    int result = __real__Z14enter_initialsv();
-    running = "none";
-    if (page_counted)
-        note_return("initials", result);
-    return result;
-}
-}
 
 int main(int argc, char **argv) {
     if (argc != 3) {
@@ -378,12 +379,14 @@ int main(int argc, char **argv) {
     read_script(argv[1]);
     int scripted = (int)harness_pending();
     harness_on_drain = on_drain;
+    harness_on_show = on_show;
 
     std::vector<char *> entry_argv = {argv[0]};
     for (std::string &a : entry_args)
         entry_argv.push_back(&a[0]);
     entry_argv.push_back(NULL);
     int status = ENTRY((int)entry_argv.size() - 1, entry_argv.data());
+    end_of_run();
 
     run_checks(end_checks);
     // A script that ran out (or was cut short) leaves the run unexplained.

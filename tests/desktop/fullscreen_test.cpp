@@ -10,32 +10,14 @@
 
 namespace {
 
-std::vector<std::string> modes;
-bool refuse_full_screen;
-
-} // namespace
-
-extern "C" {
-SDL_Surface *__real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
-
-SDL_Surface *__wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
-    std::string m = std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bpp);
-    if (flags & SDL_FULLSCREEN)
-        m += " full screen";
-    if (flags & SDL_ANYFORMAT)
-        m += " any format";
-    if (flags & ~(Uint32)(SDL_FULLSCREEN | SDL_ANYFORMAT))
-        m += " and more";
-    modes.push_back(m);
-    if ((flags & SDL_FULLSCREEN) && refuse_full_screen) {
-        SDL_SetError("no such mode here");
-        return NULL;
-    }
-    return __real_SDL_SetVideoMode(w, h, bpp, flags);
+// The screen modes the start-up asked the display for.
+std::vector<std::string> modes(void) {
+    std::vector<std::string> m;
+    for (const std::string &c : harness_calls)
+        if (c.compare(0, 5, "mode(") == 0)
+            m.push_back(c.substr(5, c.size() - 6));
+    return m;
 }
-}
-
-namespace {
 
 TEST(FullScreen, TheOptionAsksForFullScreenFirstAndFallsBackToAWindow) {
     struct {
@@ -58,14 +40,19 @@ TEST(FullScreen, TheOptionAsksForFullScreenFirstAndFallsBackToAWindow) {
         SCOPED_TRACE(std::string(c.wanted ? "--fullscreen" : "no option") +
                      (c.refused ? ", full screen refused" : ""));
         harness_reset();
-        modes.clear();
         fullscreen_wanted = c.wanted;
-        refuse_full_screen = c.refused;
+        if (c.refused)
+            harness_refuse = [](const std::string &call) {
+                if (call.find("full screen") == std::string::npos)
+                    return false;
+                SDL_SetError("no such mode here");
+                return true;
+            };
         capture_stderr_begin();
         int ok = setup();
         std::string err = capture_stderr_end();
         EXPECT_EQ(ok, 1);
-        EXPECT_EQ(modes, c.modes);
+        EXPECT_EQ(modes(), c.modes);
         EXPECT_EQ(fullscreen, c.fullscreen);
         EXPECT_EQ(err, c.warning);
         ASSERT_NE(screen, nullptr);

@@ -9,14 +9,6 @@
 
 namespace {
 
-SDL_Event ball(void) {
-    SDL_Event e = {};
-    e.type = SDL_JOYBALLMOTION;
-    e.jball.type = SDL_JOYBALLMOTION;
-    e.jball.xrel = -40;
-    return e;
-}
-
 std::string key_name(SDLKey k) {
     switch (k) {
     case SDLK_LEFT:
@@ -128,7 +120,7 @@ TEST(Gamepad, JoystickEventsBecomeKeyPressesAndReleases) {
           {joy_button(8, true), ""},
           {joy_button(9, true), ""},
           {joy_button(10, false), ""},
-          {ball(), ""}}},
+          {joy_ball(0, -40, 0), ""}}},
     };
     for (const sequence &seq : table) {
         gamepad_reset();

@@ -1,8 +1,9 @@
-// The desktop programs' display and event layer, headless: the game's real start-up through
+// The display and event layer, headless: the game's real start-up through
 // it, with and without the options. What reaches the window of a scaled screen (only the
 // rectangles handed over, or all of it on a flip), the pointer scaled back, joystick events
 // from SDL's own Linux driver turned into keys, and a second start-up in the same process
 // finding nothing left of the first.
+#include "display.h"
 #include "events.h"
 #include "fulcrum.h"
 #include "pixels.h"
@@ -55,7 +56,7 @@ template <typename F> int window_misses(int n, F inside) {
 
 void drain(void) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (display_poll_event(&e)) {
     }
 }
 
@@ -65,20 +66,9 @@ SDL_Event through(SDL_Event in) {
     EXPECT_EQ(SDL_PushEvent(&in), 0);
     SDL_Event out;
     out.type = SDL_NOEVENT;
-    if (!SDL_PollEvent(&out))
+    if (!display_poll_event(&out))
         out.type = SDL_NOEVENT;
     return out;
-}
-
-SDL_Event click(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = (Uint16)x;
-    e.button.y = (Uint16)y;
-    return e;
 }
 
 class Layer : public ::testing::Test {
@@ -144,14 +134,14 @@ TEST_F(Layer, AScaledWindowGetsOnlyTheHandedRectanglesAndAFlipGetsAll) {
     EXPECT_EQ(window_misses(3, [](int, int) { return false; }), 0);
     paint_pattern();
     SDL_Rect handed[2] = {make_rect(10, 20, 5, 4), make_rect(300, 230, 20, 10)};
-    SDL_UpdateRects(screen, 2, handed);
+    display_update(screen, 2, handed);
     EXPECT_EQ(window_misses(3,
                             [](int x, int y) {
                                 return (x >= 10 && x < 15 && y >= 20 && y < 24) ||
                                        (x >= 300 && y >= 230);
                             }),
               0);
-    SDL_Flip(screen);
+    display_flip(screen);
     EXPECT_EQ(window_misses(3, [](int, int) { return true; }), 0);
 }
 
@@ -167,7 +157,7 @@ TEST_F(Layer, ThePointerInAScaledWindowIsTheScreensColumnAndRow) {
         ASSERT_EQ(e.type, SDL_MOUSEMOTION);
         EXPECT_EQ(e.motion.x, c.want_x);
         EXPECT_EQ(e.motion.y, c.want_y);
-        e = through(click(c.x, c.y));
+        e = through(mouse_button_down(SDL_BUTTON_LEFT, c.x, c.y));
         ASSERT_EQ(e.type, SDL_MOUSEBUTTONDOWN);
         EXPECT_EQ(e.button.x, c.want_x);
         EXPECT_EQ(e.button.y, c.want_y);
@@ -210,7 +200,7 @@ TEST_F(LayerWithJoystick, WithTheOptionJoystickEventsComeOutAsKeys) {
     SDL_Event in = joy_hat(0, SDL_HAT_RIGHT);
     ASSERT_EQ(SDL_PushEvent(&in), 0);
     std::vector<std::string> keys;
-    while (SDL_PollEvent(&e))
+    while (display_poll_event(&e))
         keys.push_back(std::string(e.type == SDL_KEYDOWN ? "down " : "up ") +
                        std::to_string(e.key.keysym.sym));
     EXPECT_EQ(keys, (std::vector<std::string>{"up " + std::to_string(SDLK_LEFT),

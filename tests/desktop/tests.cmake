@@ -3,15 +3,15 @@ set(DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
 
 ff_add_test(desktop_scaling PROFILES handheld SOURCES ${DESKTOP_DIR}/scaling_test.cpp)
 ff_add_test(desktop_gamepad PROFILES handheld ezx SOURCES ${DESKTOP_DIR}/gamepad_test.cpp)
-# Start-up with --fullscreen, its mode requests recorded by a wrap.
+# Start-up with --fullscreen, its mode requests recorded by the harness's display.
 ff_add_test(desktop_fullscreen PROFILES handheld
-  SOURCES ${DESKTOP_DIR}/fullscreen_test.cpp ${PROJECT_SOURCE_DIR}/tests/spine/spine_util.cpp
-  LIBS "-Wl,--wrap=SDL_SetVideoMode")
+  SOURCES ${DESKTOP_DIR}/fullscreen_test.cpp ${PROJECT_SOURCE_DIR}/tests/spine/spine_util.cpp)
 
-# The display and event layer itself, headless, through the game's real start-up: linked
-# with the layer's own wraps instead of the harness's.
+# The display and event layer itself (src/display.cpp), headless, through the game's real
+# start-up: linked instead of the harness's display.
 add_executable(desktop_layer_handheld ${DESKTOP_DIR}/layer_test.cpp)
-target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld desktop events pixels test_main fulcrum)
+target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld events pixels test_main fulcrum
+                      display)
 gtest_discover_tests(desktop_layer_handheld DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "handheld."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -26,20 +26,22 @@ SDL_Event mouse_motion(int x, int y) {
     return e;
 }
 
-static SDL_Event mouse_button(Uint8 type, int button) {
+static SDL_Event mouse_button(Uint8 type, int button, int x, int y) {
     SDL_Event e = {};
     e.type = type;
     e.button.type = type;
     e.button.button = (Uint8)button;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = (Uint16)x;
+    e.button.y = (Uint16)y;
     return e;
 }
 
-SDL_Event mouse_button_down(int button) {
-    return mouse_button(SDL_MOUSEBUTTONDOWN, button);
+SDL_Event mouse_button_down(int button, int x, int y) {
+    return mouse_button(SDL_MOUSEBUTTONDOWN, button, x, y);
 }
-SDL_Event mouse_button_up(int button) {
-    return mouse_button(SDL_MOUSEBUTTONUP, button);
+SDL_Event mouse_button_up(int button, int x, int y) {
+    return mouse_button(SDL_MOUSEBUTTONUP, button, x, y);
 }
 
 SDL_Event quit_event(void) {
@@ -73,5 +75,15 @@ SDL_Event joy_button(int button, bool down) {
     e.jbutton.type = e.type;
     e.jbutton.button = (Uint8)button;
     e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event joy_ball(int ball, int xrel, int yrel) {
+    SDL_Event e = {};
+    e.type = SDL_JOYBALLMOTION;
+    e.jball.type = SDL_JOYBALLMOTION;
+    e.jball.ball = (Uint8)ball;
+    e.jball.xrel = (Sint16)xrel;
+    e.jball.yrel = (Sint16)yrel;
     return e;
 }

@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "display.h"
 
 #include <deque>
 #include <stdio.h>
@@ -14,6 +15,9 @@ int harness_forced_quits;
 int harness_flips;
 int harness_updates;
 std::vector<SDL_Rect> harness_last_update;
+std::function<void(SDL_Surface *, int, const SDL_Rect *)> harness_on_show;
+std::vector<std::string> harness_calls;
+std::function<bool(const std::string &call)> harness_refuse;
 
 static std::deque<std::vector<SDL_Event>> script;
 static std::vector<SDL_Event> batch;
@@ -22,23 +26,64 @@ static bool in_drain;
 static int drains;
 static int dry_drains;
 
-extern "C" {
-int __real_SDL_Flip(SDL_Surface *surface);
-void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects);
-
-Uint32 __wrap_SDL_GetTicks(void) {
-    Uint32 now = harness_now;
-    harness_now += harness_tick_step;
-    return now;
+// Asks the test whether the call just logged is to fail.
+static bool refused(void) {
+    return harness_refuse && harness_refuse(harness_calls.back());
 }
 
-void __wrap_SDL_Delay(Uint32 ms) {
-    harness_now += ms;
-    harness_slept += ms;
-    harness_delays++;
+// The display interface as the tests see it: SDL's dummy driver draws, the clock and the
+// events are the script's.
+int display_init(void) {
+    harness_calls.push_back("init");
+    if (refused())
+        return -1;
+    return SDL_Init(SDL_INIT_VIDEO);
 }
 
-int __wrap_SDL_PollEvent(SDL_Event *event) {
+void display_set_caption(const char *title, const char *icon) {
+    harness_calls.push_back(std::string("caption(") + title + "|" + icon + ")");
+    SDL_WM_SetCaption(title, icon);
+}
+
+SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
+    std::string m =
+        "mode(" + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp);
+    if (flags & SDL_FULLSCREEN)
+        m += " full screen";
+    if (flags & SDL_ANYFORMAT)
+        m += " any format";
+    if (flags & ~(Uint32)(SDL_FULLSCREEN | SDL_ANYFORMAT))
+        m += " and more";
+    harness_calls.push_back(m + ")");
+    if (refused())
+        return NULL;
+    return SDL_SetVideoMode(width, height, bpp, flags);
+}
+
+SDL_Surface *display_format(SDL_Surface *loaded) {
+    harness_calls.push_back("format");
+    if (refused())
+        return NULL;
+    return SDL_DisplayFormatAlpha(loaded);
+}
+
+int display_flip(SDL_Surface *surface) {
+    harness_flips++;
+    int result = SDL_Flip(surface);
+    if (harness_on_show)
+        harness_on_show(surface, 0, NULL);
+    return result;
+}
+
+void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
+    harness_updates++;
+    harness_last_update.assign(r, r + n);
+    SDL_UpdateRects(surface, n, r);
+    if (harness_on_show)
+        harness_on_show(surface, n, r);
+}
+
+int display_poll_event(SDL_Event *event) {
     if (!in_drain) {
         in_drain = true;
         batch.clear();
@@ -64,16 +109,21 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
     return 0;
 }
 
-int __wrap_SDL_Flip(SDL_Surface *surface) {
-    harness_flips++;
-    return __real_SDL_Flip(surface);
+Uint32 display_ticks(void) {
+    Uint32 now = harness_now;
+    harness_now += harness_tick_step;
+    return now;
 }
 
-void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r) {
-    harness_updates++;
-    harness_last_update.assign(r, r + n);
-    __real_SDL_UpdateRects(surface, n, r);
+void display_delay(Uint32 ms) {
+    harness_now += ms;
+    harness_slept += ms;
+    harness_delays++;
 }
+
+void display_shutdown(void) {
+    harness_calls.push_back("shutdown");
+    SDL_Quit();
 }
 
 void harness_reset(void) {
@@ -87,6 +137,9 @@ void harness_reset(void) {
     harness_flips = 0;
     harness_updates = 0;
     harness_last_update.clear();
+    harness_on_show = nullptr;
+    harness_calls.clear();
+    harness_refuse = nullptr;
     script.clear();
     batch.clear();
     batch_pos = 0;
@@ -114,11 +167,14 @@ size_t harness_pending(void) {
 SDL_Surface *draw_aside(void (*draw)(void)) {
     SDL_Surface *real = screen;
     int flips = harness_flips;
+    std::function<void(SDL_Surface *, int, const SDL_Rect *)> on_show;
+    on_show.swap(harness_on_show);
     screen = SDL_ConvertSurface(real, real->format, SDL_SWSURFACE);
     draw();
     SDL_Surface *drawn = screen;
     screen = real;
     harness_flips = flips;
+    harness_on_show.swap(on_show);
     return drawn;
 }
 

@@ -1,6 +1,7 @@
 // Test harness: the game's loops run headless against a fake clock and a script of events.
-// Linked with --wrap for SDL_GetTicks, SDL_Delay, SDL_PollEvent, SDL_Flip and SDL_UpdateRects,
-// so the game's own code runs unchanged and carries no test hooks.
+// It is the tests' implementation of the display interface (src/display.h), linked instead of
+// src/display.cpp, so the game's own code runs unchanged and carries no test hooks. SDL's
+// dummy driver does the drawing.
 #ifndef HARNESS_H
 #define HARNESS_H
 
@@ -12,13 +13,13 @@
 #include <string>
 #include <vector>
 
-// The fake clock: SDL_GetTicks returns harness_now and SDL_Delay advances it.
+// The fake clock: display_ticks returns harness_now and display_delay advances it.
 extern Uint32 harness_now;
-extern Uint32 harness_slept;     // sum of every SDL_Delay since the reset
-extern int harness_delays;       // number of SDL_Delay calls since the reset
-extern Uint32 harness_tick_step; // added to the clock by every SDL_GetTicks (0: time stands still)
+extern Uint32 harness_slept;     // sum of every display_delay since the reset
+extern int harness_delays;       // number of display_delay calls since the reset
+extern Uint32 harness_tick_step; // added to the clock by every display_ticks (0: time stands still)
 
-// The script: one batch of events per drain. A drain is a run of SDL_PollEvent calls up to
+// The script: one batch of events per drain. A drain is a run of display_poll_event calls up to
 // the one that returns 0; a game or attract frame drains once, a tip-over twice.
 void harness_reset(void);
 void harness_script(const std::vector<SDL_Event> &events); // appends one drain's batch
@@ -35,10 +36,20 @@ extern int harness_forced_quits;
 // What reached the display.
 extern int harness_flips;
 extern int harness_updates;
-extern std::vector<SDL_Rect> harness_last_update; // the rectangles of the last SDL_UpdateRects
+extern std::vector<SDL_Rect> harness_last_update; // the rectangles of the last display_update
+// Called after each flip (n 0, rects null) and each update with what was handed over.
+extern std::function<void(SDL_Surface *screen, int n, const SDL_Rect *rects)> harness_on_show;
+
+// The start-up and shutdown calls, in order: "init", "caption(T|I)", "mode(320x240x16 any
+// format)" (or "full screen any format"), "format" (one per picture), "shutdown".
+extern std::vector<std::string> harness_calls;
+// Asked after each of them is logged (with its entry): true makes it fail. The hook sets the
+// error text with SDL_SetError.
+extern std::function<bool(const std::string &call)> harness_refuse;
 
 // Runs a full-screen drawer (a page of the attract cycle, say) on a copy of the screen and
-// returns that copy; the real screen and the flip count stay as they were.
+// returns that copy; the real screen and the flip count stay as they were, and
+// harness_on_show hears nothing of it.
 SDL_Surface *draw_aside(void (*draw)(void));
 
 // The whole of a file's bytes; empty when it cannot be read.

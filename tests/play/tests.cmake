@@ -7,26 +7,13 @@ ff_add_test(play_rules PROFILES handheld ezx
           ${PLAY_DIR}/shots_test.cpp ${PLAY_DIR}/weights_test.cpp
           ${PLAY_DIR}/explosions_test.cpp ${PLAY_DIR}/destruction_test.cpp)
 
-# The sequence's whole-screen fills and its text are logged through wraps.
+# What the sequence shows is read at each flip of the harness's display.
 ff_add_test(play_tipover PROFILES handheld ezx
-  SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/tipover_test.cpp
-  LIBS "-Wl,--wrap=SDL_FillRect" "-Wl,--wrap=_Z9draw_textiiPKch")
+  SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/tipover_test.cpp)
 
-# The order of a frame's steps: the drawers, the play rules and the ball's own drawing calls
-# are wrapped and logged.
-set(PLAY_ORDER_WRAPS
-  _Z17draw_plunger_lefth _Z18draw_plunger_righth _Z10draw_scoreh _Z11draw_cannonh
-  _Z15draw_explosionsh _Z13draw_monstersh _Z10draw_boardh
-  _Z9tilt_tickv _Z12release_tickv _Z12weights_passP10loop_statePiS1_ _Z11level_checkii
-  _Z15move_explosionsi _Z14reset_monstersi _Z14explode_cannoni _Z8tip_overv
-  _Z20set_level_backgroundv _Z5erase8SDL_Rect _Z8add_rect8SDL_Rect SDL_UpperBlit)
-set(PLAY_ORDER_LINK)
-foreach(fn ${PLAY_ORDER_WRAPS})
-  list(APPEND PLAY_ORDER_LINK "-Wl,--wrap=${fn}")
-endforeach()
+# The order of a frame's steps, read at the harness's drains and display calls.
 ff_add_test(play_frame_order PROFILES handheld
-  SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/frame_order_test.cpp
-  LIBS ${PLAY_ORDER_LINK})
+  SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/frame_order_test.cpp)
 
 # A recorded game replayed against committed checkpoints (renew: FF_RECORD=1, see
 # replay_test.cpp), and the tool that records a new game (not run as a test).

@@ -1,52 +1,29 @@
 // The board tips over: when it counts, the flashes and the countdown, what the player's events
 // do meanwhile, and the playfield that play goes on with.
-// SDL_FillRect and draw_text are wrapped (see tests.cmake) so that the sequence's whole-screen
-// fills and its text are logged, each with the clock, the flips so far and a copy of the
-// screen as it was last flipped.
+// What the sequence shows is read at each flip of the harness's display, with the clock.
 #include "play_support.h"
 
 #include <string.h>
 #include <string>
 
-struct sequence_entry {
-    bool text; // a draw_text call, else a whole-screen fill
-    Uint32 colour;
-    int x, y;
-    std::string str;
-    Uint8 yellow;
-    Uint32 slept;
-    int flips;
-    std::vector<Uint8> shown; // the screen's pixels when the call came
+struct shown_entry {
+    Uint32 slept;            // the clock's sleeps so far
+    std::vector<Uint8> rows; // the screen's rows as flipped, without the pitch's padding
 };
-static std::vector<sequence_entry> sequence;
+static std::vector<shown_entry> sequence;
 static bool logging;
 
-static std::vector<Uint8> screen_pixels(void) {
-    if (SDL_MUSTLOCK(screen))
-        SDL_LockSurface(screen);
-    const Uint8 *p = (const Uint8 *)screen->pixels;
-    std::vector<Uint8> v(p, p + screen->pitch * screen->h);
-    if (SDL_MUSTLOCK(screen))
-        SDL_UnlockSurface(screen);
+static std::vector<Uint8> screen_rows(SDL_Surface *s) {
+    if (SDL_MUSTLOCK(s))
+        SDL_LockSurface(s);
+    std::vector<Uint8> v;
+    for (int y = 0; y < s->h; y++) {
+        const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch;
+        v.insert(v.end(), p, p + s->w * s->format->BytesPerPixel);
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
     return v;
-}
-
-extern "C" {
-int __real_SDL_FillRect(SDL_Surface *dst, SDL_Rect *r, Uint32 colour);
-void __real__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow);
-
-int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *r, Uint32 colour) {
-    if (logging && dst == screen && r == NULL)
-        sequence.push_back(
-            {false, colour, 0, 0, "", 0, harness_slept, harness_flips, screen_pixels()});
-    return __real_SDL_FillRect(dst, r, colour);
-}
-
-void __wrap__Z9draw_textiiPKch(int x, int y, const char *str, Uint8 yellow) {
-    if (logging)
-        sequence.push_back({true, 0, x, y, str, yellow, harness_slept, harness_flips, {}});
-    __real__Z9draw_textiiPKch(x, y, str, yellow);
-}
 }
 
 class TipOver : public PlayTest {
@@ -55,6 +32,10 @@ class TipOver : public PlayTest {
         PlayTest::SetUp();
         sequence.clear();
         logging = false;
+        harness_on_show = [](SDL_Surface *shown, int n, const SDL_Rect *) {
+            if (logging && n == 0)
+                sequence.push_back({harness_slept, screen_rows(shown)});
+        };
         limit = HEIGHT - images[IMG_DETONATOR]->h;
     }
     void TearDown() override { logging = false; }
@@ -248,6 +229,7 @@ TEST_F(TipOver, TheScreenFlashesYellowAndBlackFourTimesThenCountsDownInTheMiddle
     };
     tipping_frame({}, {});
     harness_on_drain = nullptr;
+    logging = false;
     EXPECT_EQ(flips_at_first_drain, flips + 1) << "the playfield is shown before the first drain";
     EXPECT_EQ(harness_flips, flips + 13);
 
@@ -259,41 +241,8 @@ TEST_F(TipOver, TheScreenFlashesYellowAndBlackFourTimesThenCountsDownInTheMiddle
     int lh = images[IMG_LETTERS]->h;
     int text_y = screen->h / 2 - lh / 2;
 
-    // Fills at 100 ms steps, then one a second, then the background; each countdown fill is
-    // followed by its text.
-    struct {
-        bool text;
-        Uint32 colour;
-        const char *str;
-        Uint32 at;
-    } expected[] = {
-        {false, yellow, "", 0},   {false, black, "", 100},  {false, yellow, "", 200},
-        {false, black, "", 300},  {false, yellow, "", 400}, {false, black, "", 500},
-        {false, yellow, "", 600}, {false, black, "", 700},  {false, black, "", 800},
-        {true, 0, " 3 ", 800},    {false, black, "", 1800}, {true, 0, " 2 ", 1800},
-        {false, black, "", 2800}, {true, 0, " 1 ", 2800},   {false, level_colour, "", 3800},
-    };
-    const size_t n = sizeof expected / sizeof expected[0];
-    ASSERT_EQ(sequence.size(), n);
-    int fills = 0;
-    for (size_t i = 0; i < n; i++) {
-        const sequence_entry &e = sequence[i];
-        SCOPED_TRACE("step " + std::to_string(i));
-        ASSERT_EQ(e.text, expected[i].text);
-        EXPECT_EQ(e.slept - slept, expected[i].at);
-        if (e.text) {
-            EXPECT_EQ(e.x, -1) << "centred";
-            EXPECT_EQ(e.y, text_y);
-            EXPECT_EQ(e.str, expected[i].str);
-            EXPECT_EQ(e.yellow, 1);
-        } else {
-            EXPECT_EQ(e.colour, expected[i].colour);
-            EXPECT_EQ(e.flips, flips + 1 + fills) << "one flip before each fill";
-            fills++;
-        }
-    }
-
-    // What each flip showed, read back at the fill that followed it.
+    // Flips at 100 ms steps, then one a second, then the level's background; each as it was
+    // drawn: a whole colour, or black with the yellow digit in the middle.
     SDL_Surface *ref = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
                                             screen->format->BitsPerPixel, screen->format->Rmask,
                                             screen->format->Gmask, screen->format->Bmask, 0);
@@ -306,38 +255,29 @@ TEST_F(TipOver, TheScreenFlashesYellowAndBlackFourTimesThenCountsDownInTheMiddle
             SDL_Rect dst = {(Sint16)((screen->w - 3 * gw) / 2 + gw), (Sint16)text_y, 0, 0};
             SDL_BlitSurface(images[IMG_NUMBERS_YELLOW], &src, ref, &dst);
         }
-        std::vector<Uint8> v;
-        for (int y = 0; y < ref->h; y++) {
-            const Uint8 *p = (const Uint8 *)ref->pixels + y * ref->pitch;
-            v.insert(v.end(), p, p + ref->w * ref->format->BytesPerPixel);
-        }
-        return v;
-    };
-    auto rows_of = [&](const std::vector<Uint8> &shown) {
-        std::vector<Uint8> v;
-        for (int y = 0; y < screen->h; y++) {
-            const Uint8 *p = shown.data() + y * screen->pitch;
-            v.insert(v.end(), p, p + screen->w * screen->format->BytesPerPixel);
-        }
-        return v;
+        return screen_rows(ref);
     };
     struct {
-        size_t step; // the fill whose copy shows the flip before it
+        Uint32 at;
         Uint32 colour;
-        int digit;
-        const char *what;
-    } shown[] = {
-        {1, yellow, -1, "first flash"},
-        {2, black, -1, "first black"},
-        {7, yellow, -1, "last yellow"},
-        {8, black, -1, "last black"},
-        {10, black, 3, "3"},
-        {12, black, 2, "2"},
-        {14, black, 1, "1"},
+        int digit; // -1: none
+    } expected[] = {
+        {0, yellow, -1},   {100, black, -1}, {200, yellow, -1}, {300, black, -1},
+        {400, yellow, -1}, {500, black, -1}, {600, yellow, -1}, {700, black, -1},
+        {800, black, 3},   {1800, black, 2}, {2800, black, 1},
     };
-    for (const auto &c : shown) {
-        EXPECT_TRUE(rows_of(sequence[c.step].shown) == shown_as(c.colour, c.digit))
-            << "the screen after the flip showing " << c.what;
+    const size_t n = sizeof expected / sizeof expected[0];
+    ASSERT_EQ(sequence.size(), n + 1) << "the flashes, the countdown and the background";
+    for (size_t i = 0; i < n; i++) {
+        SCOPED_TRACE("flip " + std::to_string(i));
+        EXPECT_EQ(sequence[i].slept - slept, expected[i].at);
+        EXPECT_TRUE(sequence[i].rows == shown_as(expected[i].colour, expected[i].digit));
     }
+    // The level's own colour comes back last, with the fuse, the TNT and the axis on it.
+    EXPECT_EQ(sequence[n].slept - slept, 3800u);
+    SDL_Surface *background = draw_aside(set_level_background);
+    EXPECT_TRUE(sequence[n].rows == screen_rows(background));
+    EXPECT_EQ(read_pixel(background, 0, 0), level_colour);
+    SDL_FreeSurface(background);
     SDL_FreeSurface(ref);
 }

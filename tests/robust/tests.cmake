@@ -30,7 +30,7 @@ endif()
 # The suppressions must leave the game's own leaks visible: a picture dropped without being
 # freed is still reported.
 add_executable(robust_leak_probe ${ROBUST_DIR}/leak_probe.cpp)
-target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum)
+target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum display)
 if(FF_SANITIZE)
   add_test(NAME robust.LeakProbe.SanitizerStillSeesALostPicture COMMAND robust_leak_probe
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
@@ -85,7 +85,7 @@ endif()
 # fuzzing itself, with clang).
 add_executable(robust_highscores_replay ${ROBUST_DIR}/fuzz/highscores_fuzz.cpp
                                         ${ROBUST_DIR}/fuzz/replay_main.cpp)
-target_link_libraries(robust_highscores_replay PRIVATE fulcrum)
+target_link_libraries(robust_highscores_replay PRIVATE fulcrum display)
 add_test(NAME robust.HighScoreFile.SeedCorpusReadWrittenAndReadBack
          COMMAND robust_highscores_replay ${ROBUST_DIR}/fuzz/corpus)
 set_tests_properties(robust.HighScoreFile.SeedCorpusReadWrittenAndReadBack PROPERTIES

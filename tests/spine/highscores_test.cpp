@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -20,20 +21,28 @@
 #include <unistd.h>
 #include <utility>
 
-// fgets is wrapped: it can be made to report a read error on a chosen call.
+// The C library's calls that the reader and the writer make are watched from outside: this
+// program defines them, so the game's calls come here, and each goes on to the C library's
+// own (the next definition of its name) after being counted, logged or made to fail.
+template <typename F> static F next_definition(F, const char *name) {
+    return (F)dlsym(RTLD_NEXT, name);
+}
+#define REAL(fn) next_definition(&fn, #fn)
+
+// fgets can be made to report a read error on a chosen call.
 static int fgets_calls;
 static int fgets_fail_at = -1;
-extern "C" char *__real_fgets(char *s, int n, FILE *f);
-extern "C" char *__wrap_fgets(char *s, int n, FILE *f) {
+extern "C" char *fgets(char *s, int n, FILE *f) {
+    static auto real = REAL(fgets);
     int call = fgets_calls++;
     if (call == fgets_fail_at) {
         errno = EIO;
         return NULL;
     }
-    return __real_fgets(s, n, f);
+    return real(s, n, f);
 }
 
-// The writer's system calls that make a save last are wrapped too: while `watching` is set,
+// The writer's system calls that make a save last: while `watching` is set,
 // each sync, rename and removal is recorded with the file it touched, and the sync of a
 // file can be made to fail.
 struct sys_call {
@@ -64,20 +73,17 @@ static bool is_watched_dir(int dirfd) {
 }
 
 extern "C" {
-int __real_fsync(int fd);
-int __real_renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath);
-int __real_unlinkat(int dirfd, const char *pathname, int flags);
-
-int __wrap_fsync(int fd) {
+int fsync(int fd) {
+    static auto real_fsync = REAL(fsync);
     if (!watching)
-        return __real_fsync(fd);
+        return real_fsync(fd);
     struct stat st;
     if (fstat(fd, &st) != 0)
-        return __real_fsync(fd);
+        return real_fsync(fd);
     if (S_ISDIR(st.st_mode)) {
         sys_calls.push_back(
             {"fsync", is_watched_dir(fd) ? "(folder)" : "(other folder)", st.st_ino, ""});
-        return __real_fsync(fd);
+        return real_fsync(fd);
     }
     std::string name = entry_with_inode(st.st_ino);
     sys_calls.push_back({"fsync", name, st.st_ino, read_file(watched_dir + "/" + name)});
@@ -85,10 +91,11 @@ int __wrap_fsync(int fd) {
         errno = EIO;
         return -1;
     }
-    return __real_fsync(fd);
+    return real_fsync(fd);
 }
 
-int __wrap_renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+    static auto real_renameat = REAL(renameat);
     if (watching) {
         struct stat st;
         ino_t inode = fstatat(olddirfd, oldpath, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_ino : 0;
@@ -97,15 +104,16 @@ int __wrap_renameat(int olddirfd, const char *oldpath, int newdirfd, const char 
                              std::string(oldpath) + " -> " + newpath + (here ? "" : " elsewhere"),
                              inode, ""});
     }
-    return __real_renameat(olddirfd, oldpath, newdirfd, newpath);
+    return real_renameat(olddirfd, oldpath, newdirfd, newpath);
 }
 
-int __wrap_unlinkat(int dirfd, const char *pathname, int flags) {
+int unlinkat(int dirfd, const char *pathname, int flags) {
+    static auto real_unlinkat = REAL(unlinkat);
     if (watching)
         sys_calls.push_back({"unlinkat",
                              std::string(pathname) + (is_watched_dir(dirfd) ? "" : " elsewhere"), 0,
                              ""});
-    return __real_unlinkat(dirfd, pathname, flags);
+    return real_unlinkat(dirfd, pathname, flags);
 }
 }
 

@@ -1,6 +1,7 @@
-// Start-up, shutdown, the main body and the handheld entry. The calls into SDL, SDL_image,
-// SDL_mixer and between the modules are wrapped: each is recorded in `calls`, and any of
-// them can be made to fail with an error text of our own.
+// Start-up, shutdown, the main body and the handheld entry. The display's calls are logged by
+// the harness (harness_calls), which can refuse any of them with an error text of our own; a
+// picture is made to fail by leaving it out of a pictures folder of the test's own, the audio
+// by SDL's own drivers. The main body's loops are told apart by what they show.
 #include "harness.h"
 #include "spine_util.h"
 
@@ -9,171 +10,42 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
-#include <deque>
-#include <map>
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 int handheld_main(int argc, char **argv);
 
-static std::vector<std::string> calls;
+static const std::vector<std::string> &calls = harness_calls;
 
+// What to make fail: an index of a picture left out or of a conversion refused, or the
+// display's start or its mode; the audio by SDL's drivers (SDL_AUDIODRIVER).
 static struct {
     bool video_init, audio_init, mixer, video_mode;
-    int load = -1, convert = -1; // image index whose load or conversion fails
+    int load = -1, convert = -1;
 } fail;
 
-static int loads;                                // IMG_Load calls since the reset
-static std::map<SDL_Surface *, int> loaded_from; // surfaces IMG_Load gave, by image index
-static std::map<SDL_Surface *, int> converted;   // surfaces SDL_DisplayFormatAlpha gave
-static std::deque<int> title_results, game_results;
-static int game_main_argc;
-static char **game_main_argv;
+// SDL's audio start cannot be made to fail from outside (SDL 1.2 starts it without a device),
+// and it is no display call: this program defines SDL_Init in front of SDL's own, which it
+// then calls, until the audio has an interface of the game's own.
+extern "C" int SDL_Init(Uint32 flags) {
+    static auto real = (int (*)(Uint32))dlsym(RTLD_NEXT, "SDL_Init");
+    if (flags == SDL_INIT_AUDIO && fail.audio_init) {
+        SDL_SetError("injected: audio");
+        return -1;
+    }
+    return real(flags);
+}
 
-static void reset_wraps(void) {
-    calls.clear();
+static void reset_failures(void) {
     fail = {};
-    loads = 0;
-    loaded_from.clear();
-    converted.clear();
-    title_results.clear();
-    game_results.clear();
-    game_main_argc = -1;
-    game_main_argv = NULL;
-}
-
-extern "C" {
-int __real_SDL_Init(Uint32 flags);
-void __real_SDL_Quit(void);
-void __real_SDL_WM_SetCaption(const char *title, const char *icon);
-SDL_Surface *__real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
-SDL_Surface *__real_SDL_DisplayFormatAlpha(SDL_Surface *surface);
-void __real_SDL_FreeSurface(SDL_Surface *surface);
-SDL_Surface *__real_IMG_Load(const char *file);
-int __real_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize);
-void __real__Z16load_high_scoresv(void);
-void __real__Z16save_high_scoresv(void);
-int __real__Z9game_mainiPPc(int argc, char **argv);
-
-int __wrap_SDL_Init(Uint32 flags) {
-    calls.push_back(flags == SDL_INIT_VIDEO   ? "SDL_Init(video)"
-                    : flags == SDL_INIT_AUDIO ? "SDL_Init(audio)"
-                                              : "SDL_Init(" + std::to_string(flags) + ")");
-    if ((flags == SDL_INIT_VIDEO && fail.video_init) ||
-        (flags == SDL_INIT_AUDIO && fail.audio_init)) {
-        SDL_SetError(flags == SDL_INIT_VIDEO ? "injected: video" : "injected: audio");
-        return -1;
-    }
-    return __real_SDL_Init(flags);
-}
-
-void __wrap_SDL_Quit(void) {
-    calls.push_back("SDL_Quit");
-    __real_SDL_Quit();
-}
-
-void __wrap_SDL_WM_SetCaption(const char *title, const char *icon) {
-    calls.push_back(std::string("caption(") + title + "|" + icon + ")");
-    __real_SDL_WM_SetCaption(title, icon);
-}
-
-SDL_Surface *__wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
-    calls.push_back("video_mode(" + std::to_string(w) + "x" + std::to_string(h) + "x" +
-                    std::to_string(bpp) + (flags == SDL_ANYFORMAT ? ", any format)" : ", other)"));
-    if (fail.video_mode) {
-        SDL_SetError("injected: display");
-        return NULL;
-    }
-    return __real_SDL_SetVideoMode(w, h, bpp, flags);
-}
-
-SDL_Surface *__wrap_IMG_Load(const char *file) {
-    int index = loads++;
-    calls.push_back(std::string("IMG_Load(") + file + ")");
-    if (index == fail.load) {
-        SDL_SetError("injected: picture");
-        return NULL;
-    }
-    SDL_Surface *s = __real_IMG_Load(file);
-    if (s != NULL)
-        loaded_from[s] = index;
-    return s;
-}
-
-SDL_Surface *__wrap_SDL_DisplayFormatAlpha(SDL_Surface *surface) {
-    int index = loaded_from.count(surface) ? loaded_from[surface] : -1;
-    calls.push_back("convert(" + std::to_string(index) + ")");
-    if (index == fail.convert) {
-        SDL_SetError("injected: conversion");
-        return NULL;
-    }
-    SDL_Surface *s = __real_SDL_DisplayFormatAlpha(surface);
-    if (s != NULL)
-        converted[s] = index;
-    return s;
-}
-
-void __wrap_SDL_FreeSurface(SDL_Surface *surface) {
-    if (surface != NULL && surface == screen)
-        calls.push_back("free(screen)");
-    else if (loaded_from.count(surface))
-        calls.push_back("free(loaded " + std::to_string(loaded_from[surface]) + ")");
-    else if (converted.count(surface))
-        calls.push_back("free(image " + std::to_string(converted[surface]) + ")");
-    else
-        calls.push_back("free(other)");
-    loaded_from.erase(surface);
-    converted.erase(surface);
-    __real_SDL_FreeSurface(surface);
-}
-
-int __wrap_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
-    calls.push_back("Mix_OpenAudio(" + std::to_string(frequency) + ", " +
-                    (format == AUDIO_S16LSB ? "S16LSB" : std::to_string(format)) + ", " +
-                    std::to_string(channels) + ", " + std::to_string(chunksize) + ")");
-    if (fail.mixer) {
-        SDL_SetError("injected: mixer");
-        return -1;
-    }
-    return __real_Mix_OpenAudio(frequency, format, channels, chunksize);
-}
-
-void __wrap__Z16load_high_scoresv(void) {
-    calls.push_back("load_high_scores");
-    __real__Z16load_high_scoresv();
-}
-
-void __wrap__Z16save_high_scoresv(void) {
-    calls.push_back("save_high_scores");
-    __real__Z16save_high_scoresv();
-}
-
-// The attract cycle and the game are replaced by their scripted results.
-int __wrap__Z5titlev(void) {
-    calls.push_back("title");
-    if (title_results.empty())
-        return 2;
-    int r = title_results.front();
-    title_results.pop_front();
-    return r;
-}
-
-int __wrap__Z4gamev(void) {
-    calls.push_back("game");
-    if (game_results.empty())
-        return 1;
-    int r = game_results.front();
-    game_results.pop_front();
-    return r;
-}
-
-int __wrap__Z9game_mainiPPc(int argc, char **argv) {
-    calls.push_back("game_main");
-    game_main_argc = argc;
-    game_main_argv = argv;
-    return __real__Z9game_mainiPPc(argc, argv);
-}
+    harness_reset();
 }
 
 static const char *const FILES[NUM_IMAGES] = {
@@ -182,25 +54,76 @@ static const char *const FILES[NUM_IMAGES] = {
     "fuse.png",    "detonator.png",     "plunger.png", "letters.png", "letters-yellow.png",
     "numbers.png", "numbers-yellow.png"};
 
-static std::vector<std::string> after(const std::string &first) {
-    for (size_t i = 0; i < calls.size(); i++)
-        if (calls[i] == first)
-            return std::vector<std::string>(calls.begin() + (long)i, calls.end());
-    return {};
+static int count_of(const std::string &what) {
+    int n = 0;
+    for (const std::string &c : calls)
+        n += c == what;
+    return n;
 }
 
 static bool called(const std::string &what) {
-    for (const std::string &c : calls)
-        if (c == what)
-            return true;
-    return false;
+    return count_of(what) > 0;
 }
+
+static const std::string MODE = "mode(320x240x16 any format)";
+
+// Sets up the failures asked for in `fail` and undoes them when it goes: the display's refusals,
+// a pictures folder without one picture (the start-up then runs in it), the audio drivers.
+struct failures {
+    std::string folder, cwd;
+    failures() {
+        harness_refuse = [](const std::string &call) {
+            if (call == "init" && fail.video_init) {
+                SDL_SetError("injected: video");
+                return true;
+            }
+            if (call == MODE && fail.video_mode) {
+                SDL_SetError("injected: display");
+                return true;
+            }
+            if (call == "format" && count_of("format") == fail.convert + 1) {
+                SDL_SetError("injected: conversion");
+                return true;
+            }
+            return false;
+        };
+        if (fail.load >= 0) {
+            char here[4096];
+            cwd = getcwd(here, sizeof here) != NULL ? here : ".";
+            folder = make_temp_dir();
+            mkdir((folder + "/data").c_str(), 0755);
+            mkdir((folder + "/data/images").c_str(), 0755);
+            for (int i = 0; i < NUM_IMAGES; i++)
+                if (i != fail.load)
+                    symlink((cwd + "/data/images/" + FILES[i]).c_str(),
+                            (folder + "/data/images/" + FILES[i]).c_str());
+            EXPECT_EQ(chdir(folder.c_str()), 0);
+        }
+        // SDL starts its audio without a driver, but the mixer then finds no device.
+        // The mixer counts its opens (the game never closes it): closed as at the program's
+        // start, it opens the device again.
+        if (fail.mixer) {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            int f, c;
+            Uint16 format;
+            while (Mix_QuerySpec(&f, &format, &c) > 0)
+                Mix_CloseAudio();
+        }
+    }
+    ~failures() {
+        harness_refuse = nullptr;
+        if (!folder.empty()) {
+            EXPECT_EQ(chdir(cwd.c_str()), 0);
+            remove_tree(folder);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
 
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
-        harness_reset();
-        reset_wraps();
+        reset_failures();
         dir = make_temp_dir();
         home.reset(new home_override(dir.c_str()));
         rc = dir + "/.fulcrumfrenzyrc";
@@ -215,6 +138,7 @@ class Startup : public ::testing::Test {
 };
 
 TEST_F(Startup, AStartUpTakesItsStepsInOrderAndPrintsNothing) {
+    write_file(rc, "high1=7\nname1=abc\n");
     capture_stderr_begin();
     int result = setup();
     std::string err = capture_stderr_end();
@@ -223,32 +147,40 @@ TEST_F(Startup, AStartUpTakesItsStepsInOrderAndPrintsNothing) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(use_sound, 1);
     EXPECT_EQ(fullscreen, 0);
-    std::vector<std::string> expected = {
-        "SDL_Init(video)", "SDL_Init(audio)", "Mix_OpenAudio(44100, S16LSB, 2, 1024)",
-        "caption(Fulcrum Frenzy|Fulcrum Frenzy)", "video_mode(320x240x16, any format)"};
-    for (int i = 0; i < NUM_IMAGES; i++) {
-        expected.push_back(std::string("IMG_Load(data/images/") + FILES[i] + ")");
-        expected.push_back("convert(" + std::to_string(i) + ")");
-        expected.push_back("free(loaded " + std::to_string(i) + ")");
-    }
-    expected.push_back("load_high_scores");
+    std::vector<std::string> expected = {"init", "caption(Fulcrum Frenzy|Fulcrum Frenzy)", MODE};
+    for (int i = 0; i < NUM_IMAGES; i++)
+        expected.push_back("format");
     EXPECT_EQ(calls, expected);
+    // The audio came up before the display's mode, as the mixer's 44100 Hz stereo.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+    EXPECT_EQ(frequency, 44100);
+    EXPECT_EQ(format, AUDIO_S16LSB);
+    EXPECT_EQ(channels, 2);
+    // The table was read at the end.
+    EXPECT_STREQ(high_score_names[0], "abc");
+    EXPECT_EQ(high_score_scores[0], 7);
 
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->w, 320);
     EXPECT_EQ(screen->h, 240);
+    // Each slot holds its own picture, in the display's format with an alpha channel.
     for (int i = 0; i < NUM_IMAGES; i++) {
         ASSERT_NE(images[i], nullptr) << FILES[i];
         EXPECT_NE(images[i]->format->Amask, 0u) << FILES[i] << " has no alpha channel";
+        SDL_Surface *file = IMG_Load((std::string("data/images/") + FILES[i]).c_str());
+        ASSERT_NE(file, nullptr) << FILES[i];
+        EXPECT_EQ(images[i]->w, file->w) << FILES[i];
+        EXPECT_EQ(images[i]->h, file->h) << FILES[i];
+        SDL_FreeSurface(file);
     }
 
-    calls.clear();
+    harness_calls.clear();
     finish();
-    expected = {"save_high_scores"};
-    for (int i = 0; i < NUM_IMAGES; i++)
-        expected.push_back("free(image " + std::to_string(i) + ")");
-    expected.push_back("SDL_Quit");
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(calls, std::vector<std::string>{"shutdown"});
+    EXPECT_EQ(read_file(rc).substr(0, 18), "name1=abc\nhigh1=7\n") << "written at the end";
     for (int i = 0; i < NUM_IMAGES; i++)
         EXPECT_EQ(images[i], nullptr);
 }
@@ -257,120 +189,81 @@ struct failure_case {
     const char *what;
     void (*inject)(void);
     int result;
-    const char *message;
+    const char *message; // the message's first line; the text after it is the error's
+    const char *error;   // the error's text, where it is ours
     Uint8 use_sound;
-    std::vector<std::string> last_calls; // how the start-up ends
-    int loaded;                          // pictures in their slots afterwards
+    int formats; // display conversions asked for
+    int loaded;  // pictures in their slots afterwards
 };
 
 static const std::vector<failure_case> failure_cases = {
-    {"no video",
-     [] { fail.video_init = true; },
-     0,
-     "Error: Couldn't initialize video:\ninjected: video\n",
-     1,
-     {"SDL_Init(video)"},
-     0},
-    {"no audio",
-     [] { fail.audio_init = true; },
-     1,
-     "Warning: Couldn't initialize audio:\ninjected: audio\n",
-     0,
-     {"SDL_Init(audio)", "caption(Fulcrum Frenzy|Fulcrum Frenzy)"},
-     NUM_IMAGES},
-    {"no mixer",
-     [] { fail.mixer = true; },
-     1,
-     "Warning: Could not set up 44100 Hz audio:\ninjected: mixer\n",
-     0,
-     {"Mix_OpenAudio(44100, S16LSB, 2, 1024)", "caption(Fulcrum Frenzy|Fulcrum Frenzy)"},
-     NUM_IMAGES},
-    {"no display",
-     [] { fail.video_mode = true; },
-     0,
-     "Warning: Could not open display:\ninjected: display\n",
-     1,
-     {"video_mode(320x240x16, any format)"},
-     0},
-    {"the first picture missing",
-     [] { fail.load = 0; },
-     0,
-     "Error: Couldn't load image data/images/title.png:\ninjected: picture\n",
-     1,
-     {"IMG_Load(data/images/title.png)"},
-     0},
-    {"a later picture missing",
-     [] { fail.load = 11; },
-     0,
-     "Error: Couldn't load image data/images/detonator.png:\ninjected: picture\n",
-     1,
-     {"free(loaded 10)", "IMG_Load(data/images/detonator.png)"},
-     11},
-    {"the last picture missing",
-     [] { fail.load = 16; },
-     0,
-     "Error: Couldn't load image data/images/numbers-yellow.png:\ninjected: picture\n",
-     1,
-     {"IMG_Load(data/images/numbers-yellow.png)"},
-     16},
-    {"the first conversion failing",
-     [] { fail.convert = 0; },
-     0,
-     "Error: Couldn't convert image data/images/title.png:\ninjected: conversion\n",
-     1,
-     {"IMG_Load(data/images/title.png)", "convert(0)", "free(loaded 0)"},
-     0},
-    {"a later conversion failing",
-     [] { fail.convert = 9; },
-     0,
-     "Error: Couldn't convert image data/images/tnt.png:\ninjected: conversion\n",
-     1,
-     {"IMG_Load(data/images/tnt.png)", "convert(9)", "free(loaded 9)"},
-     9},
+    {"no video", [] { fail.video_init = true; }, 0,
+     "Error: Couldn't initialize video:", "injected: video", 1, 0, 0},
+    {"no audio", [] { fail.audio_init = true; }, 1,
+     "Warning: Couldn't initialize audio:", "injected: audio", 0, NUM_IMAGES, NUM_IMAGES},
+    {"no mixer", [] { fail.mixer = true; }, 1, "Warning: Could not set up 44100 Hz audio:", NULL, 0,
+     NUM_IMAGES, NUM_IMAGES},
+    {"no display", [] { fail.video_mode = true; }, 0,
+     "Warning: Could not open display:", "injected: display", 1, 0, 0},
+    {"the first picture missing", [] { fail.load = 0; }, 0,
+     "Error: Couldn't load image data/images/title.png:", NULL, 1, 0, 0},
+    {"a later picture missing", [] { fail.load = 11; }, 0,
+     "Error: Couldn't load image data/images/detonator.png:", NULL, 1, 11, 11},
+    {"the last picture missing", [] { fail.load = 16; }, 0,
+     "Error: Couldn't load image data/images/numbers-yellow.png:", NULL, 1, 16, 16},
+    {"the first conversion failing", [] { fail.convert = 0; }, 0,
+     "Error: Couldn't convert image data/images/title.png:", "injected: conversion", 1, 1, 0},
+    {"a later conversion failing", [] { fail.convert = 9; }, 0,
+     "Error: Couldn't convert image data/images/tnt.png:", "injected: conversion", 1, 10, 9},
 };
 
+// One message: its first line, then the error's text on one line.
+static void expect_message(const std::string &err, const failure_case &c) {
+    std::string first = std::string(c.message) + "\n";
+    ASSERT_EQ(err.compare(0, first.size(), first), 0) << err;
+    std::string rest = err.substr(first.size());
+    if (c.error != NULL) {
+        EXPECT_EQ(rest, std::string(c.error) + "\n");
+    } else {
+        EXPECT_GT(rest.size(), 1u) << "the error's text is missing";
+        EXPECT_EQ(rest.find('\n'), rest.size() - 1) << err;
+    }
+}
+
+// The pictures are freed once, the loaded ones at once and the converted ones by finish: the
+// sanitizer build's leak check and the memcheck runs see what is not.
 TEST_F(Startup, EachFailureIsReportedOnceAndFinishFreesExactlyWhatWasLoaded) {
     for (const failure_case &c : failure_cases) {
         SCOPED_TRACE(c.what);
-        reset_wraps();
+        reset_failures();
         c.inject();
-        capture_stderr_begin();
-        int result = setup();
-        std::string err = capture_stderr_end();
-
+        std::string err;
+        int result;
+        {
+            failures f;
+            capture_stderr_begin();
+            result = setup();
+            err = capture_stderr_end();
+        }
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(err, c.message);
+        expect_message(err, c);
         EXPECT_EQ(use_sound, c.use_sound);
+        EXPECT_EQ(count_of("format"), c.formats);
+        EXPECT_EQ(called(MODE), !fail.video_init);
         if (c.result == 1) {
-            EXPECT_EQ(calls.back(), "load_high_scores");
-        } else {
-            // Nothing runs after the failed step.
-            ASSERT_GE(calls.size(), c.last_calls.size());
-            EXPECT_EQ(
-                std::vector<std::string>(calls.end() - (long)c.last_calls.size(), calls.end()),
-                c.last_calls);
+            // The start-up went on past the audio's failure to the caption and the mode.
+            EXPECT_EQ(calls[1], "caption(Fulcrum Frenzy|Fulcrum Frenzy)");
+        } else if (c.formats > 0 && fail.convert >= 0) {
+            EXPECT_EQ(calls.back(), "format") << "nothing runs after the failed step";
         }
-        if (c.result == 1) {
-            // The audio step is followed straight by the caption: the start-up goes on.
-            std::vector<std::string> tail = after(c.last_calls[0]);
-            ASSERT_GE(tail.size(), 2u);
-            EXPECT_EQ(tail[1], c.last_calls[1]);
-        }
-        int loaded = 0;
-        for (int i = 0; i < NUM_IMAGES; i++) {
+        for (int i = 0; i < NUM_IMAGES; i++)
             EXPECT_EQ(images[i] != NULL, i < c.loaded) << "slot " << i;
-            loaded += images[i] != NULL;
-        }
 
-        calls.clear();
+        harness_calls.clear();
         finish();
-        std::vector<std::string> expected;
-        if (c.result == 1)
-            expected.push_back("save_high_scores");
-        for (int i = 0; i < loaded; i++)
-            expected.push_back("free(image " + std::to_string(i) + ")");
-        expected.push_back("SDL_Quit");
-        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(calls, std::vector<std::string>{"shutdown"});
+        EXPECT_EQ(path_exists(rc), c.result == 1) << "the table is written only after a start";
+        remove_tree(rc);
         for (int i = 0; i < NUM_IMAGES; i++)
             EXPECT_EQ(images[i], nullptr) << "slot " << i;
     }
@@ -380,87 +273,108 @@ TEST_F(Startup, AFailedStartUpLeavesTheStoredFileAlone) {
     const std::string stored = "high1=7\nname1=abc\n# my note\n";
     write_file(rc, stored);
     fail.load = 5;
-    capture_stderr_begin();
-    EXPECT_EQ(setup(), 0);
-    capture_stderr_end();
-    finish();
+    {
+        failures f;
+        capture_stderr_begin();
+        EXPECT_EQ(setup(), 0);
+        capture_stderr_end();
+        finish();
+    }
     EXPECT_EQ(read_file(rc), stored);
     EXPECT_EQ(list_dir(dir), std::vector<std::string>{".fulcrumfrenzyrc"});
 
     // A good start-up reads it and the shutdown writes the same rows back in the ten lines.
-    reset_wraps();
+    reset_failures();
     ASSERT_EQ(setup(), 1);
     finish();
     EXPECT_EQ(read_file(rc), "name1=abc\nhigh1=7\nname2=BRF\nhigh2=49720\nname3=OTX\nhigh3=47340\n"
                              "name4=JUW\nhigh4=44130\nname5=GEH\nhigh5=37840\n");
 }
 
+// The main body's steps as the display saw them: the start ("init"), each attract cycle (it
+// opens on the title page), each game (its frames update the screen), the shutdown.
+static std::vector<std::string> steps;
+
+static void watch_steps(void) {
+    steps.clear();
+    harness_on_show = [](SDL_Surface *shown, int n, const SDL_Rect *) {
+        if (shown != screen)
+            return;
+        if (n > 0) {
+            if (steps.empty() || steps.back() != "game")
+                steps.push_back("game");
+            return;
+        }
+        if (!steps.empty() && steps.back() == "title")
+            return;
+        SDL_Surface *page = draw_aside(draw_title_page);
+        bool same = identical(page, screen);
+        SDL_FreeSurface(page);
+        if (same)
+            steps.push_back("title");
+    };
+}
+
 static std::vector<std::string> main_steps(void) {
-    std::vector<std::string> steps;
-    for (const std::string &c : calls)
-        if (c == "SDL_Init(video)" || c == "load_high_scores" || c == "title" || c == "game" ||
-            c == "save_high_scores" || c == "SDL_Quit")
-            steps.push_back(c);
-    return steps;
+    std::vector<std::string> all;
+    if (called("init"))
+        all.push_back("init");
+    all.insert(all.end(), steps.begin(), steps.end());
+    if (called("shutdown"))
+        all.push_back("shutdown");
+    return all;
 }
 
 TEST_F(Startup, TheMainBodyAlternatesAttractCycleAndGameUntilAQuit) {
+    const SDL_Event start = key_down(SDLK_SPACE), leave = key_down(SDLK_ESCAPE),
+                    quit = quit_event();
     struct {
         const char *what;
         bool setup_fails;
-        std::deque<int> titles, games;
+        std::vector<std::vector<SDL_Event>> drains; // one per frame of whichever loop runs
         std::vector<std::string> steps;
         int status;
     } cases[] = {
-        {"quit from the attract cycle",
-         false,
-         {2},
-         {},
-         {"SDL_Init(video)", "load_high_scores", "title", "save_high_scores", "SDL_Quit"},
-         0},
+        {"quit from the attract cycle", false, {{quit}}, {"init", "title", "shutdown"}, 0},
         {"two games, the second quits",
          false,
-         {0, 0},
-         {0, 1},
-         {"SDL_Init(video)", "load_high_scores", "title", "game", "title", "game",
-          "save_high_scores", "SDL_Quit"},
-         0},
-        {"other attract results ask again; any nonzero game result quits",
-         false,
-         {7, -1, 0},
-         {5},
-         {"SDL_Init(video)", "load_high_scores", "title", "title", "title", "game",
-          "save_high_scores", "SDL_Quit"},
+         {{start}, {leave}, {start}, {quit}},
+         {"init", "title", "game", "title", "game", "shutdown"},
          0},
         {"a game ended back to the attract cycle, then quit there",
          false,
-         {0, 2},
-         {0},
-         {"SDL_Init(video)", "load_high_scores", "title", "game", "title", "save_high_scores",
-          "SDL_Quit"},
+         {{start}, {leave}, {quit}},
+         {"init", "title", "game", "title", "shutdown"},
          0},
         {"a failed start-up goes straight to the shutdown and says so",
          true,
-         {0},
-         {0},
-         {"SDL_Init(video)", "SDL_Quit"},
+         {{start}, {quit}},
+         {"init", "shutdown"},
          1},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        reset_wraps();
+        reset_failures();
+        remove_tree(rc);
         if (c.setup_fails)
             fail.load = 3;
-        title_results = c.titles;
-        game_results = c.games;
+        for (const auto &d : c.drains)
+            harness_script(d);
+        watch_steps();
         char name[] = "fulcrumfrenzy";
         char *argv[] = {name, NULL};
-        capture_stderr_begin();
-        int result = game_main(1, argv);
-        capture_stderr_end();
+        int result;
+        {
+            failures f;
+            capture_stderr_begin();
+            result = game_main(1, argv);
+            capture_stderr_end();
+        }
         EXPECT_EQ(result, c.status);
         EXPECT_EQ(main_steps(), c.steps);
-        EXPECT_TRUE(title_results.empty() || c.setup_fails) << "results left over";
+        EXPECT_EQ(harness_pending(), c.setup_fails ? c.drains.size() : 0u) << "drains left over";
+        EXPECT_EQ(harness_forced_quits, 0);
+        EXPECT_EQ(path_exists(rc), !c.setup_fails) << "the table is written after a start";
     }
 }
 
@@ -469,42 +383,49 @@ TEST_F(Startup, TheMainBodyAlternatesAttractCycleAndGameUntilAQuit) {
 TEST_F(Startup, EveryFatalStartUpFailureEndsWithStatusOne) {
     for (const failure_case &c : failure_cases) {
         SCOPED_TRACE(c.what);
-        reset_wraps();
+        reset_failures();
         c.inject();
-        title_results = {2};
+        harness_script({quit_event()});
+        watch_steps();
         char name[] = "fulcrumfrenzy";
         char *argv[] = {name, NULL};
-        capture_stderr_begin();
-        int status = game_main(1, argv);
-        capture_stderr_end();
+        int status;
+        {
+            failures f;
+            capture_stderr_begin();
+            status = game_main(1, argv);
+            capture_stderr_end();
+        }
         EXPECT_EQ(status, c.result == 1 ? 0 : 1);
-        EXPECT_EQ(called("title"), c.result == 1);
+        EXPECT_EQ(main_steps().size() == 3 && main_steps()[1] == "title", c.result == 1);
         ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.back(), "SDL_Quit");
+        EXPECT_EQ(calls.back(), "shutdown");
     }
 }
 
 TEST_F(Startup, TheHandheldEntryHandsItsArgumentsToTheMainBody) {
     char a0[] = "fulcrumfrenzy-handheld", a1[] = "--no-gamepad", a2[] = "--no-record-scores";
     char *argv[] = {a0, a1, a2, NULL};
-    title_results = {2};
+    record_scores = 1;
+    harness_script({quit_event()});
     EXPECT_EQ(handheld_main(3, argv), 0);
-    EXPECT_EQ(game_main_argc, 3);
-    EXPECT_EQ(game_main_argv, argv);
+    EXPECT_EQ(record_scores, 0) << "the options were read";
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "game_main");
-    EXPECT_EQ(calls.back(), "SDL_Quit");
+    EXPECT_EQ(calls.front(), "init");
+    EXPECT_EQ(calls.back(), "shutdown");
+    EXPECT_EQ(harness_drains(), 1) << "the attract cycle ran";
     // Options that switch nothing on leave the usual start-up.
     EXPECT_EQ(fullscreen, 0);
-    EXPECT_TRUE(called("video_mode(320x240x16, any format)"));
+    EXPECT_TRUE(called(MODE));
 }
 
 TEST_F(Startup, TheHandheldEntryEndsWithTheMainBodysStatus) {
     char a0[] = "fulcrumfrenzy-handheld";
     char *argv[] = {a0, NULL};
     fail.load = 7;
+    failures f;
     capture_stderr_begin();
     EXPECT_EQ(handheld_main(1, argv), 1);
     capture_stderr_end();
-    EXPECT_EQ(calls.back(), "SDL_Quit");
+    EXPECT_EQ(calls.back(), "shutdown");
 }

@@ -4,25 +4,17 @@ set(SPINE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/spine)
 ff_add_test(spine_playfield PROFILES handheld SOURCES ${SPINE_DIR}/playfield_test.cpp
             LIBS pictures)
 
-# fgets is wrapped so that a read error can be made to happen in the middle of a file; the
-# writer's syncs, rename and removal so that their order can be seen and a sync made to fail.
+# The test defines fgets, fsync, renameat and unlinkat in front of the C library's (which it
+# then calls), so that a read error can be made to happen in the middle of a file, and the
+# writer's syncs, rename and removal seen in their order and a sync made to fail.
 ff_add_test(spine_highscores PROFILES handheld ezx
   SOURCES ${SPINE_DIR}/highscores_test.cpp ${SPINE_DIR}/spine_util.cpp
-  LIBS "-Wl,--wrap=fgets" "-Wl,--wrap=fsync" "-Wl,--wrap=renameat" "-Wl,--wrap=unlinkat")
+  LIBS ${CMAKE_DL_LIBS})
 
-# Start-up, shutdown and the main body, with the calls into SDL and between the modules
-# recorded (and failures injected) by wraps.
-set(SPINE_STARTUP_WRAPS
-  SDL_Init SDL_Quit SDL_WM_SetCaption SDL_SetVideoMode SDL_DisplayFormatAlpha SDL_FreeSurface
-  IMG_Load Mix_OpenAudio
-  _Z16load_high_scoresv _Z16save_high_scoresv _Z5titlev _Z4gamev _Z9game_mainiPPc)
-set(SPINE_STARTUP_LINK)
-foreach(fn ${SPINE_STARTUP_WRAPS})
-  list(APPEND SPINE_STARTUP_LINK "-Wl,--wrap=${fn}")
-endforeach()
+# Start-up, shutdown and the main body, with the display's calls logged (and failures
+# injected) by the harness.
 ff_add_test(spine_startup PROFILES handheld
-  SOURCES ${SPINE_DIR}/startup_test.cpp ${SPINE_DIR}/spine_util.cpp
-  LIBS ${SPINE_STARTUP_LINK})
+  SOURCES ${SPINE_DIR}/startup_test.cpp ${SPINE_DIR}/spine_util.cpp LIBS ${CMAKE_DL_LIBS})
 
 ff_add_test(spine_tipover_timing PROFILES handheld SOURCES ${SPINE_DIR}/tipover_timing_test.cpp)
 
@@ -30,8 +22,7 @@ ff_add_test(spine_tipover_timing PROFILES handheld SOURCES ${SPINE_DIR}/tipover_
 # first on the include path, and ezx.cpp is compiled into the program with main renamed.
 add_executable(spine_ezx_entry ${SPINE_DIR}/ezx_entry_test.cpp ${SPINE_DIR}/ezx_entry_main.cpp)
 target_include_directories(spine_ezx_entry BEFORE PRIVATE ${SPINE_DIR}/ezx-double)
-target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum
-  "-Wl,--wrap=SDL_Init" "-Wl,--wrap=SDL_Quit" "-Wl,--wrap=_Z9game_mainiPPc")
+target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum)
 gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "ezx."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -1,18 +1,19 @@
-// The desktop programs' additions: a window N times as large, full screen on a larger display,
-// the window icon, a hidden pointer and a gamepad. The two desktop programs are linked with
-// --wrap for the SDL calls below. With no option given, each forwards its call to SDL unchanged;
-// the game itself never knows: it draws into its 320x240 screen and reads key events as always.
-#include "../fulcrum.h"
+// The display, input and clock of every program, made of SDL. With no option given, each call
+// is the SDL call of its name with the same arguments; the options add a window N times as
+// large, full screen on a larger display, the window icon, a hidden pointer and a gamepad. The
+// game never knows: it draws into its 320x240 screen and reads key events as always.
+#include "display.h"
+#include "fulcrum.h"
 
 #include <SDL_image.h>
 #include <string.h>
 
-extern "C" {
-SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
-int __real_SDL_Flip(SDL_Surface *surface);
-void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects);
-int __real_SDL_PollEvent(SDL_Event *event);
-void __real_SDL_Quit(void);
+int display_init(void) {
+    return SDL_Init(SDL_INIT_VIDEO);
+}
+
+void display_set_caption(const char *title, const char *icon) {
+    SDL_WM_SetCaption(title, icon);
 }
 
 // Rows of the desktop that --scale auto leaves to the window's title bar and the panels.
@@ -102,7 +103,7 @@ static int choose_scale(Uint32 flags, int *w, int *h) {
 }
 
 static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
-    SDL_Surface *shown = __real_SDL_SetVideoMode(w, h, bpp, flags);
+    SDL_Surface *shown = SDL_SetVideoMode(w, h, bpp, flags);
     if (shown == NULL)
         return NULL;
     const SDL_PixelFormat *f = shown->format;
@@ -120,7 +121,7 @@ static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
     offset_x = (w - WIDTH * n) / 2;
     offset_y = (h - HEIGHT * n) / 2;
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
-    __real_SDL_Flip(window);
+    SDL_Flip(window);
     return picture;
 }
 
@@ -134,7 +135,7 @@ static SDL_Surface *open_desktop_mode(int width, int height, int bpp, Uint32 fla
     int n = width == WIDTH && height == HEIGHT ? choose_scale(flags, &w, &h) : 1;
     if (n == 1 && w == width && h == height) {
         window = NULL;
-        result = __real_SDL_SetVideoMode(width, height, bpp, flags);
+        result = SDL_SetVideoMode(width, height, bpp, flags);
     } else {
         result = open_scaled(n, w, h, bpp, flags);
     }
@@ -143,30 +144,30 @@ static SDL_Surface *open_desktop_mode(int width, int height, int bpp, Uint32 fla
     return result;
 }
 
-extern "C" SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
     SDL_Surface *result = additions_wanted() ? open_desktop_mode(width, height, bpp, flags)
-                                             : __real_SDL_SetVideoMode(width, height, bpp, flags);
+                                             : SDL_SetVideoMode(width, height, bpp, flags);
     // On a framebuffer SDL draws its own arrow over the picture, mouse or not.
     if (result != NULL && hide_cursor)
         SDL_ShowCursor(SDL_DISABLE);
     return result;
 }
 
-extern "C" int __wrap_SDL_Flip(SDL_Surface *surface) {
+int display_flip(SDL_Surface *surface) {
     if (window == NULL || surface != picture)
-        return __real_SDL_Flip(surface);
+        return SDL_Flip(surface);
     SDL_Rect whole = make_rect(0, 0, WIDTH, HEIGHT);
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return -1;
     scale_rects(picture, window, factor, offset_x, offset_y, 1, &whole, scaled);
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
-    return __real_SDL_Flip(window);
+    return SDL_Flip(window);
 }
 
-extern "C" void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *rects) {
+void display_update(SDL_Surface *surface, int n, SDL_Rect *rects) {
     if (window == NULL || surface != picture) {
-        __real_SDL_UpdateRects(surface, n, rects);
+        SDL_UpdateRects(surface, n, rects);
         return;
     }
     for (int done = 0; done < n; done += MAX_RECTS) {
@@ -177,7 +178,7 @@ extern "C" void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *re
             scale_rects(picture, window, factor, offset_x, offset_y, part, rects + done, scaled);
         if (SDL_MUSTLOCK(window))
             SDL_UnlockSurface(window);
-        __real_SDL_UpdateRects(window, k, scaled);
+        SDL_UpdateRects(window, k, scaled);
     }
 }
 
@@ -194,17 +195,17 @@ static void unscale_mouse(SDL_Event *e) {
     }
 }
 
-extern "C" int __wrap_SDL_PollEvent(SDL_Event *event) {
+int display_poll_event(SDL_Event *event) {
     if (window == NULL && pad == NULL)
-        return __real_SDL_PollEvent(event);
+        return SDL_PollEvent(event);
     if (event == NULL) // only a look
-        return pending_pos < pending_n || __real_SDL_PollEvent(NULL);
+        return pending_pos < pending_n || SDL_PollEvent(NULL);
     for (;;) {
         if (pending_pos < pending_n) {
             *event = pending[pending_pos++];
             return 1;
         }
-        if (!__real_SDL_PollEvent(event))
+        if (!SDL_PollEvent(event))
             return 0;
         if (pad != NULL && event->type >= SDL_JOYAXISMOTION && event->type <= SDL_JOYBUTTONUP) {
             pending_n = gamepad_keys(event, pending);
@@ -219,12 +220,24 @@ extern "C" int __wrap_SDL_PollEvent(SDL_Event *event) {
 
 // The window and the joystick go with SDL, and so does the game's screen, which SDL_Quit would
 // free were it the display itself.
-extern "C" void __wrap_SDL_Quit(void) {
+void display_shutdown(void) {
     if (picture != NULL)
         SDL_FreeSurface(picture);
     picture = window = NULL;
     pad = NULL;
     pending_n = pending_pos = 0;
     icon_set = 0;
-    __real_SDL_Quit();
+    SDL_Quit();
+}
+
+SDL_Surface *display_format(SDL_Surface *loaded) {
+    return SDL_DisplayFormatAlpha(loaded);
+}
+
+Uint32 display_ticks(void) {
+    return SDL_GetTicks();
+}
+
+void display_delay(Uint32 ms) {
+    SDL_Delay(ms);
 }

@@ -1,6 +1,9 @@
-// The benchmark's side of the link wraps: SDL_GetTicks, SDL_Delay, SDL_PollEvent, SDL_Flip,
-// SDL_UpdateRects, SDL_FillRect, SDL_UpperBlit (SDL_BlitSurface) and rand.
+// The benchmark's display (in place of src/display.cpp): the fake clock, the scripted events
+// and what reaches the display, counted. The screen's fills and blits are counted too: this
+// program defines SDL_FillRect and SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own, which
+// it then calls, as a profiler would.
 #include "bench.h"
+#include "display.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -9,14 +12,6 @@
 #include <string.h>
 #include <time.h>
 #include <valgrind/callgrind.h>
-
-extern "C" {
-int __real_SDL_Flip(SDL_Surface *surface);
-void __real_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r);
-int __real_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color);
-int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
-int __real_rand(void);
-}
 
 Uint32 fake_now;
 Uint32 fake_slept;
@@ -135,17 +130,6 @@ void queue_event(const SDL_Event &e) {
         queue[queue_n++] = e;
 }
 
-SDL_Event key_event(Uint8 type, SDLKey key, int mod) {
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = (SDLMod)mod;
-    return e;
-}
-
 // A copy of what reached the display, as a driver with a shadow surface would make it.
 static Uint8 display_copy[HEIGHT * WIDTH * 4];
 
@@ -244,12 +228,31 @@ void picture_counts_reset(void) {
     memset(picture_counts, 0, sizeof picture_counts);
 }
 
-extern "C" {
-Uint32 __wrap_SDL_GetTicks(void) {
+int display_init(void) {
+    return SDL_Init(SDL_INIT_VIDEO);
+}
+
+void display_set_caption(const char *title, const char *icon) {
+    SDL_WM_SetCaption(title, icon);
+}
+
+SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
+    return SDL_SetVideoMode(width, height, bpp, flags);
+}
+
+SDL_Surface *display_format(SDL_Surface *loaded) {
+    return SDL_DisplayFormatAlpha(loaded);
+}
+
+void display_shutdown(void) {
+    SDL_Quit();
+}
+
+Uint32 display_ticks(void) {
     return fake_now;
 }
 
-void __wrap_SDL_Delay(Uint32 ms) {
+void display_delay(Uint32 ms) {
     fake_now += ms;
     fake_slept += ms;
     if (delay_hook)
@@ -260,7 +263,7 @@ void __wrap_SDL_Delay(Uint32 ms) {
     }
 }
 
-int __wrap_SDL_PollEvent(SDL_Event *event) {
+int display_poll_event(SDL_Event *event) {
     if (!in_drain) {
         in_drain = 1;
         queue_n = 0;
@@ -281,13 +284,13 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
     return 0;
 }
 
-int __wrap_SDL_Flip(SDL_Surface *surface) {
+int display_flip(SDL_Surface *surface) {
     if (suppress_drawing)
         return 0;
     frame_now.flips++;
     frame_now.rects++;
     frame_now.pixels += (uint32_t)(surface->w * surface->h);
-    int result = __real_SDL_Flip(surface);
+    int result = SDL_Flip(surface);
     SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
     if (copy_to_display)
         copy_rects(surface, 1, &whole);
@@ -296,7 +299,7 @@ int __wrap_SDL_Flip(SDL_Surface *surface) {
     return result;
 }
 
-void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r) {
+void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
     if (suppress_drawing) {
         if (draw_mode == MODE_FULL && full_state != NULL) {
             // Where the dirty frame hands over its rectangles, this one repaints it all.
@@ -309,18 +312,27 @@ void __wrap_SDL_UpdateRects(SDL_Surface *surface, int n, SDL_Rect *r) {
     frame_now.rects += (uint32_t)n;
     for (int i = 0; i < n; i++)
         frame_now.pixels += (uint32_t)(r[i].w * r[i].h);
-    __real_SDL_UpdateRects(surface, n, r);
+    SDL_UpdateRects(surface, n, r);
     if (copy_to_display)
         copy_rects(surface, n, r);
     if (scaled_display)
         scale_to_window(surface, n, r);
 }
 
-int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+// SDL's own, found once at start.
+typedef int (*fill_fn)(SDL_Surface *, SDL_Rect *, Uint32);
+typedef int (*blit_fn)(SDL_Surface *, SDL_Rect *, SDL_Surface *, SDL_Rect *);
+static const fill_fn real_fill = (fill_fn)dlsym(RTLD_NEXT, "SDL_FillRect");
+static const blit_fn real_blit = (blit_fn)dlsym(RTLD_NEXT, "SDL_UpperBlit");
+
+// The counting, under names of its own: callgrind files the two front functions under SDL's
+// names, with SDL's own.
+__attribute__((noinline)) static int fill_counted(SDL_Surface *dst, SDL_Rect *dstrect,
+                                                  Uint32 color) {
     if (suppress_drawing)
         return 0;
     frame_now.fills++;
-    int result = __real_SDL_FillRect(dst, dstrect, color);
+    int result = real_fill(dst, dstrect, color);
     if (count_pictures) {
         picture_counts[NUM_IMAGES].blits++;
         picture_counts[NUM_IMAGES].pixels += dstrect ? dstrect->w * dstrect->h : dst->w * dst->h;
@@ -328,7 +340,8 @@ int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
     return result;
 }
 
-int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+__attribute__((noinline)) static int blit_counted(SDL_Surface *src, SDL_Rect *srcrect,
+                                                  SDL_Surface *dst, SDL_Rect *dstrect) {
     if (suppress_drawing)
         return 0;
     frame_now.blits++;
@@ -336,23 +349,27 @@ int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, 
         src = chip_source;
     if (count_pictures && dst == screen)
         count_blit(src, srcrect, dst, dstrect);
-    return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+    return real_blit(src, srcrect, dst, dstrect);
 }
 
-// The full repaint's own draws take their random numbers elsewhere, so that the game's
-// sequence, and with it the play, stays the same as in the dirty-rectangle run.
-static Uint8 private_rand;
-static unsigned private_seed = 12345;
+extern "C" {
+int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+    return fill_counted(dst, dstrect, color);
+}
 
-int __wrap_rand(void) {
-    if (private_rand)
-        return rand_r(&private_seed);
-    return __real_rand();
+int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+    return blit_counted(src, srcrect, dst, dstrect);
 }
 }
 
+// The full repaint's own draws take their random numbers from a sequence of their own
+// (glibc's rand() shares random()'s state, which setstate swaps), so that the game's sequence,
+// and with it the play, stays the same as in the dirty-rectangle run.
 void repaint_full(void) {
-    private_rand = 1;
+    static char own_state[64];
+    static Uint8 seeded;
+    char *game_state = seeded ? setstate(own_state) : initstate(12345, own_state, sizeof own_state);
+    seeded = 1;
     num_rects = 0;
     SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));
     SDL_Rect r;
@@ -378,9 +395,9 @@ void repaint_full(void) {
     draw_explosions(1);
     draw_board(1);
     draw_monsters(1);
-    SDL_Flip(screen);
+    display_flip(screen);
     num_rects = 0;
-    private_rand = 0;
+    setstate(game_state);
 }
 
 // SDL 1.2's private blit map, as its SDL_blit.h lays it out; read only to name the routine
