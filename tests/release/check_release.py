@@ -4,6 +4,7 @@ files and SHA256SUMS, the sums verify with sha256sum -c, and every package says 
 CMakeLists.txt inside: the .deb's control, metadata and manual page, the IPK's control, the web
 page's footer, the source tarball's CMakeLists.txt and changelog, and --version of every
 program (the device programs under qemu-user). Archives carry the commit's time only."""
+import calendar
 import gzip
 import hashlib
 import io
@@ -81,8 +82,8 @@ def check_zip_times(path, epoch):
     want = tuple(time.gmtime(epoch)[:6])
     with zipfile.ZipFile(path) as z:
         infos = z.infolist()
-    # DOS times count in two-second steps.
-    late = [i for i in infos if i.date_time[:5] != want[:5] or abs(i.date_time[5] - want[5]) > 1]
+    # DOS times count in two-second steps: an odd second is rounded to the next.
+    late = [i for i in infos if abs(calendar.timegm(i.date_time + (0, 0, 0)) - epoch) > 1]
     check(not late, f"{path.name}: {len(late)} entries not of the commit's time {want}, "
                     f"{late[0].filename if late else ''} {late[0].date_time if late else ''}")
     extra = [i.filename for i in infos if i.extra]
