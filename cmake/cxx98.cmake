@@ -4,6 +4,7 @@
 get_target_property(_ff_game_sources fulcrum SOURCES)
 add_library(cxx98_check OBJECT ${_ff_game_sources} src/display.cpp src/platform/handheld.cpp
                                src/platform/handheld_keys.cpp)
+target_sources(cxx98_check PRIVATE src/sound.cpp)
 if(NOT FF_HAVE_ZAPPLICATION)
   target_sources(cxx98_check PRIVATE src/platform/ezx.cpp
                                      src/platform/ezx-standin/ZApplication.cpp)

@@ -23,7 +23,7 @@ function(ff_device_package target output kind script program)
   set(src ${PROJECT_SOURCE_DIR})
   set(files ${pkg_FILES})
   list(TRANSFORM files PREPEND ${src}/dist/)
-  file(GLOB pictures ${src}/data/images/*.png)
+  file(GLOB pictures ${src}/data/images/*.png ${src}/data/sounds/*.wav)
   set(pack ${CMAKE_COMMAND} -E env STRIP=${CMAKE_STRIP})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${output}
     COMMAND ${pack} sh ${src}/dist/${script} ${PROJECT_BINARY_DIR}/${output}
@@ -44,7 +44,8 @@ endfunction()
 
 function(ff_device_packages)
   add_custom_target(device-packages)
-  # What the static link took in: the device's SDL drivers only, no codec libraries.
+  # What the static link took in: musl and none of glibc, the device's SDL drivers only, no
+  # codec libraries.
   set(programs)
   foreach(program fulcrumfrenzy-handheld fulcrumfrenzy-ezx)
     if(TARGET ${program})
@@ -54,6 +55,11 @@ function(ff_device_packages)
   add_test(NAME device.static_drivers
            COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py ${CMAKE_NM}
                    ${programs})
+  # The C library check fails a program over the cross compiler's own glibc.
+  separate_arguments(musl_flags UNIX_COMMAND "${FF_DEVICE_FLAGS}")
+  add_test(NAME device.libc_check_catches_glibc
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/static_build_test.py --libc-proof
+                   ${CMAKE_NM} ${FF_DEVICE_TRIPLET}-gcc ${musl_flags})
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
     # The package tests check their programs' instructions; this shows that check catches a
     # release-2 object.

@@ -23,8 +23,10 @@ set(FF_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/fulcrumfrenzy)
 file(RELATIVE_PATH FF_DATA_FROM_LAUNCHER /${FF_LAUNCHER_DIR} /${FF_DATA_DIR})
 file(RELATIVE_PATH FF_PROGRAM_FROM_LAUNCHER /${FF_LAUNCHER_DIR} /${FF_PROGRAM_DIR})
 
-# The program loads data/images/ and its window icon data/icons/ from its working directory.
+# The program loads data/images/, data/sounds/ and its window icon data/icons/ from its working
+# directory.
 install(DIRECTORY data/images DESTINATION ${FF_DATA_DIR}/data FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY data/sounds DESTINATION ${FF_DATA_DIR}/data FILES_MATCHING PATTERN "*.wav")
 install(FILES data/icons/fulcrumfrenzy-48.png DESTINATION ${FF_DATA_DIR}/data/icons)
 
 function(ff_install_program target launcher wmclass)

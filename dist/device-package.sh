@@ -20,13 +20,15 @@ trap 'status=$?; rm -rf "$stage"; [ "$status" -eq 0 ] || rm -f "$out"' EXIT
 rm -rf "$stage" "$out"
 mkdir -p "$stage"
 
-# put_game DIR NAME: the stripped program as DIR/NAME and the pictures in DIR/data/images/.
+# put_game DIR NAME: the stripped program as DIR/NAME, the pictures in DIR/data/images/ and the
+# sounds in DIR/data/sounds/.
 put_game() {
-    mkdir -p "$1/data/images"
+    mkdir -p "$1/data/images" "$1/data/sounds"
     cp "$program" "$1/$2"
     [ -z "${STRIP:-}" ] || "$STRIP" "$1/$2"
     chmod 755 "$1/$2"
     cp "$repo"/data/images/*.png "$1/data/images/"
+    cp "$repo"/data/sounds/*.wav "$1/data/sounds/"
 }
 
 # put_icons DIR SIZE:NAME...: the menu icons of these sizes (WxH) as DIR/NAME.

@@ -32,9 +32,9 @@ void set_background(Uint8 r, Uint8 g, Uint8 b) {
     bkgd_r = r;
     bkgd_g = g;
     bkgd_b = b;
-    blit_at(IMG_FUSE, 160 - img_w(IMG_FUSE) / 2, HEIGHT - img_h(IMG_FUSE));
-    blit_at(IMG_TNT, 160 - img_w(IMG_TNT) / 2, HEIGHT - img_h(IMG_TNT));
-    blit_at(IMG_AXIS, 160 - img_w(IMG_AXIS) / 2, HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
+    blit_at(IMG_FUSE, CENTRE_X - img_w(IMG_FUSE) / 2, HEIGHT - img_h(IMG_FUSE));
+    blit_at(IMG_TNT, CENTRE_X - img_w(IMG_TNT) / 2, HEIGHT - img_h(IMG_TNT));
+    blit_at(IMG_AXIS, CENTRE_X - img_w(IMG_AXIS) / 2, HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
     display_flip(screen);
     num_rects = 0;
 }
@@ -91,13 +91,13 @@ void draw_explosions(Uint8 visible) {
 }
 
 void draw_cannon(Uint8 visible) {
-    int cx = cannon_x + 160 - img_w(IMG_CANNON) / 2;
+    int cx = cannon_left(cannon_x);
     int wheel_w = img_w(IMG_WHEEL1), wheel_h = img_h(IMG_WHEEL1);
     paint(visible, IMG_CANNON, NULL,
           make_rect(cx, board_y(cx) - wheel_h - img_h(IMG_CANNON) / 2, img_w(IMG_CANNON),
                     img_h(IMG_CANNON)));
 
-    wheel_frame = ((cannon_x + 160) / 4) % 3;
+    wheel_frame = ((cannon_x + CENTRE_X) / 4) % 3;
 
     int wx = cx - wheel_w;
     paint(visible, IMG_WHEEL1 + wheel_frame, NULL,
@@ -131,7 +131,7 @@ void draw_plunger_right(Uint8 visible) {
 void draw_score(Uint8 visible) {
     char text[32];
     snprintf(text, sizeof text, "SCORE %05d  LEVEL %2d", score, level);
-    int gw = img_w(IMG_LETTERS) / 26;
+    int gw = img_w(IMG_LETTERS) / FONT_LETTERS;
     SDL_Rect r = make_rect(0, 0, gw * (int)strlen(text) + 2, img_h(IMG_LETTERS) + 2);
     if (visible) {
         draw_text(1, 1, text, 1); // the yellow shadow, one pixel down and right

@@ -1,7 +1,11 @@
 // Debris: a fixed pool of particles that fly, fall and bounce on the board.
 #include "fulcrum.h"
+#include "sound.h"
 
 #include <stdlib.h>
+
+// A weight's chips fly for 32 frames; the cannon's debris as long as the cannon is down.
+static const int MONSTER_DEBRIS_LIFE = 32;
 
 void add_explosion(int x1, int y1, int x2, int y2, int kind) {
     int i = 0;
@@ -10,7 +14,7 @@ void add_explosion(int x1, int y1, int x2, int y2, int kind) {
     if (i == NUM_EXPLOSIONS)
         return; // a full pool drops the particle
     explosion_type *e = &explosion[i];
-    e->life = kind == EXPLOSION_MONSTER ? 32 : 128;
+    e->life = kind == EXPLOSION_MONSTER ? MONSTER_DEBRIS_LIFE : CANNON_DOWN_FRAMES;
     e->kind = kind;
     // Four draws in this order: the replay depends on it.
     e->x = x1 + rand() % (x2 - x1);
@@ -20,9 +24,9 @@ void add_explosion(int x1, int y1, int x2, int y2, int kind) {
 }
 
 void explode_cannon(int cx) {
-    int x1 = cx + 160 - img_w(IMG_CANNON) / 2 - img_w(IMG_WHEEL1);
+    int x1 = cannon_left(cx) - img_w(IMG_WHEEL1);
     int x2 = x1 + img_w(IMG_CANNON) + 2 * img_w(IMG_WHEEL1);
-    int y1 = board_y(cx + 160);
+    int y1 = board_y(cx + CENTRE_X);
     int y2 = y1 + img_h(IMG_WHEEL1) + img_h(IMG_CANNON) / 2;
     // Even slots are taken over one at a time, each just before an addition.
     for (int i = 0; i < NUM_EXPLOSIONS; i++) {
@@ -30,7 +34,8 @@ void explode_cannon(int cx) {
             explosion[i].life = 0;
         add_explosion(x1, y1, x2, y2, EXPLOSION_CANNON);
     }
-    player_exploding = 128;
+    player_exploding = CANNON_DOWN_FRAMES;
+    sound_play(SOUND_CRUSH);
 }
 
 void move_explosions(int frame_count) {

@@ -7,6 +7,8 @@
 
 const int WIDTH = 320;  // display width in pixels
 const int HEIGHT = 240; // display height in pixels
+// The fulcrum's column: play measures columns from it (cannon, ball, mouse target, loads).
+const int CENTRE_X = WIDTH / 2;
 
 enum {
     IMG_TITLE,
@@ -30,6 +32,8 @@ enum {
 };
 
 const int NUM_MONSTERS = 18;
+const int MAX_LEVEL = 20;
+const int CANNON_DOWN_FRAMES = 128; // how long a crushed cannon stays down, and its debris flies
 const int NUM_EXPLOSIONS = 64;
 const int MAX_RECTS = 512;
 const int NUM_HIGH_SCORES = 5;
@@ -59,7 +63,7 @@ struct explosion_type {
 // Start-up and shutdown
 extern SDL_Surface *screen;             // the display surface; display_shutdown releases it
 extern SDL_Surface *images[NUM_IMAGES]; // display-format pictures; null until loaded
-extern Uint8 use_sound;                 // audio came up (no sound is ever played)
+extern Uint8 use_sound;                 // audio came up (effects play only with --sound)
 extern Uint8 fullscreen;                // full screen: from --fullscreen, off when refused
 extern const char *const image_names[NUM_IMAGES];
 
@@ -96,6 +100,7 @@ extern monster_type monsters[NUM_MONSTERS];
 extern explosion_type explosion[NUM_EXPLOSIONS];
 
 int board_y(int x);
+int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
 void add_tilt(int pos, int weight);
 void reset_monsters(int clear_landed);
 
@@ -116,6 +121,9 @@ struct loop_state {
 };
 
 int game(void);
+// The playfield as every game begins: level 1, no score, a level board, the cannon intact at
+// the centre, every weight hanging and no debris. Draws nothing.
+void reset_playfield(void);
 void start_game(loop_state *s);
 void game_frame(loop_state *s);
 SDL_Rect shot_rect(const loop_state *s);
@@ -140,6 +148,7 @@ void add_rect(SDL_Rect rect);
 void erase(SDL_Rect rect);
 
 // Strip-font text; x = -1 centres the line
+const int FONT_LETTERS = 26; // cells of a letter strip, A to Z; its width over this is a cell's
 void draw_text(int x, int y, const char *str, Uint8 yellow);
 
 // Scene drawing
@@ -159,13 +168,22 @@ void draw_score(Uint8 visible);
 extern const char *const praise_words[NUM_HIGH_SCORES];
 extern const char *const credit_lines[7]; // the title page's credits
 
+// What title() returns: the player asked for a game, or to quit the program.
+enum { TITLE_PLAY = 0, TITLE_QUIT = 2 };
+
 int title(void);
 void draw_title_page(void);
 void draw_instructions_page(void);
 void draw_hall_of_fame_page(void);
 
-// Tip-over sequence: 0 play on, 1 end the game, 2 end the game and quit
+// What tip_over() returns: the deciding key or event the player gave during the sequence.
+enum { TIP_OVER_PLAY_ON = 0, TIP_OVER_END_GAME = 1, TIP_OVER_QUIT = 2 };
+
 int tip_over(void);
+// Once a frame, after the tilt tick: when either end of the board lies below the detonators'
+// top row, runs the sequence, ends the game as it asks, and sets the board, the cannon, the
+// weights and the cannon's controls up again (score and level carry over). 1 when it did.
+int check_tip_over(loop_state *s);
 
 // High scores
 extern char high_score_names[NUM_HIGH_SCORES][4];
@@ -191,6 +209,7 @@ extern Uint8 fullscreen_wanted; // --fullscreen
 extern Uint8 gamepad_wanted;    // --gamepad: a joystick plays as the keys
 extern Uint8 record_scores;     // --record-scores: initials are entered after a high score
 extern Uint8 hide_cursor;       // --hide-cursor: no mouse pointer over the game
+extern Uint8 sound_wanted;      // --sound: the effects are loaded and played
 
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).

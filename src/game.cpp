@@ -2,15 +2,20 @@
 #include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
+#include "sound.h"
 
 #include <string.h>
 
+static const int BALL_SPEED = 12;       // rows a frame
+static const int MAX_CANNON_SPEED = 12; // columns a frame either way
+static const int FIRST_MOUSE_FRAME = 3; // mouse motion in the frames before this is ignored
+
 SDL_Rect shot_rect(const loop_state *s) {
-    return make_rect(s->shot_x - img_w(IMG_BULLET) / 2 + 160, s->shot_y, img_w(IMG_BULLET),
+    return make_rect(s->shot_x - img_w(IMG_BULLET) / 2 + CENTRE_X, s->shot_y, img_w(IMG_BULLET),
                      img_h(IMG_BULLET));
 }
 
-void start_game(loop_state *s) {
+void reset_playfield(void) {
     level = 1;
     wheel_frame = 0;
     score = 0;
@@ -20,6 +25,10 @@ void start_game(loop_state *s) {
     reset_monsters(1);
     for (int i = 0; i < NUM_EXPLOSIONS; i++)
         explosion[i].life = 0;
+}
+
+void start_game(loop_state *s) {
+    reset_playfield();
     set_level_background();
     memset(s, 0, sizeof *s);
 }
@@ -57,8 +66,8 @@ static void drain_events(loop_state *s) {
                 s->left_held = 0;
             if (is_right_key(event.key.keysym.sym))
                 s->right_held = 0;
-        } else if (event.type == SDL_MOUSEMOTION && s->frame_count >= 3) {
-            s->seek_x = event.motion.x - 160;
+        } else if (event.type == SDL_MOUSEMOTION && s->frame_count >= FIRST_MOUSE_FRAME) {
+            s->seek_x = event.motion.x - CENTRE_X;
             s->seek_active = 1;
         }
     }
@@ -67,14 +76,15 @@ static void drain_events(loop_state *s) {
 static void fire(loop_state *s) {
     if (s->fire_requested && !s->shot_active) {
         s->shot_x = cannon_x;
-        s->shot_y = board_y(cannon_x + 160) - img_h(IMG_WHEEL1) - img_h(IMG_CANNON) / 2;
+        s->shot_y = board_y(cannon_x + CENTRE_X) - img_h(IMG_WHEEL1) - img_h(IMG_CANNON) / 2;
         s->shot_active = 1;
+        sound_play(SOUND_FIRE);
     }
 }
 
 static void move_cannon(loop_state *s) {
     cannon_x += s->cannon_speed;
-    int lim = 160 - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2; // both wheels stay on screen
+    int lim = CENTRE_X - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2; // both wheels stay on screen
     if (cannon_x < -lim)
         cannon_x = -lim;
     if (cannon_x > lim)
@@ -98,10 +108,10 @@ static void move_cannon(loop_state *s) {
         cannon_x = s->seek_x;
         s->cannon_speed = 0;
         s->seek_active = 0;
-    } else if (s->cannon_speed < -12) {
-        s->cannon_speed = -12;
-    } else if (s->cannon_speed > 12) {
-        s->cannon_speed = 12;
+    } else if (s->cannon_speed < -MAX_CANNON_SPEED) {
+        s->cannon_speed = -MAX_CANNON_SPEED;
+    } else if (s->cannon_speed > MAX_CANNON_SPEED) {
+        s->cannon_speed = MAX_CANNON_SPEED;
     }
 
     if (s->frame_count % 2 == 0) {
@@ -112,42 +122,17 @@ static void move_cannon(loop_state *s) {
     }
 }
 
-// Returns 1 when the board tipped over and the playfield was set up again.
-static int check_tip_over(loop_state *s) {
-    int limit = HEIGHT - img_h(IMG_DETONATOR);
-    if (board_y(0) <= limit && board_y(319) <= limit)
-        return 0;
-    int code = tip_over();
-    if (code == 1) {
-        s->done = 1;
-    } else if (code == 2) {
-        s->done = 1;
-        s->quit = 1;
-    }
-    cannon_x = 0;
-    teeter = 0;
-    reset_monsters(1);
-    // Keys released during the sequence were never seen: they must be pressed again.
-    s->shot_active = 0;
-    s->shot_x = 0;
-    s->shot_y = 0;
-    s->cannon_speed = 0;
-    s->left_held = 0;
-    s->right_held = 0;
-    s->seek_active = 0;
-    s->seek_x = 0;
-    return 1;
-}
-
 static void update(loop_state *s) {
-    // Tilt and release ticks follow the game's frame count, not the level's.
-    int tick = s->frame_count % (21 - level) == 0;
+    // Tilt and release ticks follow the game's frame count, not the level's: every 20 frames at
+    // level 1, every frame at the last level.
+    int release_interval = MAX_LEVEL + 1 - level;
+    int tick = s->frame_count % release_interval == 0;
     fire(s);
     move_cannon(s);
     if (tick)
         tilt_tick();
     if (!check_tip_over(s) && s->shot_active) {
-        s->shot_y -= 12;
+        s->shot_y -= BALL_SPEED;
         if (s->shot_y <= 0)
             s->shot_active = 0;
     }

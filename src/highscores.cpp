@@ -81,12 +81,62 @@ static int write_table(FILE *f) {
     return ok;
 }
 
-// The table goes to a temporary file beside the old one, which is replaced only once every
-// byte is safely written: a full disk or a crash never leaves the hall of fame empty. The work
-// is done relative to the folder, so that the temporary name fits however long the path is.
+// Opens the folder that holds path and points *name at the file's name in it, cutting path at
+// its last slash. -1 when the folder cannot be opened.
+static int open_folder_of(char *path, const char **name) {
+    char *slash = strrchr(path, '/');
+    if (slash == NULL) {
+        *name = path;
+        return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    *name = slash + 1;
+    if (slash == path)
+        return open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *slash = '\0';
+    return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Puts what fill writes (fill gives 0 when a write failed) in the file name of the open folder
+// dir; old is the status of the regular file there, NULL when there is none. The bytes go to a
+// temporary file beside it, which takes the name only once every byte is safely written: a full
+// disk or a crash never leaves the old file empty. Working relative to the folder, the
+// temporary name fits however long the path is.
+static void replace_file(int dir, const char *name, const struct stat *old, int (*fill)(FILE *)) {
+    // A file we may not write stays as it is, as it would with a plain rewrite.
+    if (old != NULL && faccessat(dir, name, W_OK, AT_EACCESS) != 0)
+        return;
+
+    char temp[40];
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        snprintf(temp, sizeof temp, ".fulcrumfrenzyrc-%d-%d", (int)getpid(), attempt);
+        fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return;
+    FILE *f = fdopen(fd, "w");
+    if (f == NULL) {
+        close(fd);
+        unlinkat(dir, temp, 0);
+        return;
+    }
+    if (old != NULL)
+        fchmod(fd, old->st_mode & 07777); // the old file's permissions
+    int ok = fill(f);
+    if (fflush(f) != 0 || fsync(fd) != 0)
+        ok = 0;
+    if (fclose(f) != 0)
+        ok = 0;
+    if (ok && renameat(dir, temp, dir, name) == 0)
+        fsync(dir); // make the rename itself last
+    else
+        unlinkat(dir, temp, 0);
+}
+
 void save_high_scores(void) {
     char path[PATH_BUFFER_SIZE];
-    char temp[40];
     struct stat old;
 
     if (!high_score_path(path))
@@ -111,55 +161,10 @@ void save_high_scores(void) {
         return;
     }
 
-    const char *name = path;
-    int dir;
-    char *slash = strrchr(path, '/');
-    if (slash == NULL) {
-        dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else if (slash == path) {
-        dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        name = slash + 1;
-    } else {
-        *slash = '\0';
-        dir = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        name = slash + 1;
-    }
+    const char *name;
+    int dir = open_folder_of(path, &name);
     if (dir < 0)
         return;
-    // A file we may not write stays as it is, as it would with a plain rewrite.
-    if (exists && faccessat(dir, name, W_OK, AT_EACCESS) != 0) {
-        close(dir);
-        return;
-    }
-
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        snprintf(temp, sizeof temp, ".fulcrumfrenzyrc-%d-%d", (int)getpid(), attempt);
-        fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        close(dir);
-        return;
-    }
-    FILE *f = fdopen(fd, "w");
-    if (f == NULL) {
-        close(fd);
-        unlinkat(dir, temp, 0);
-        close(dir);
-        return;
-    }
-    if (exists)
-        fchmod(fd, old.st_mode & 07777); // the old file's permissions
-    int ok = write_table(f);
-    if (fflush(f) != 0 || fsync(fd) != 0)
-        ok = 0;
-    if (fclose(f) != 0)
-        ok = 0;
-    if (ok && renameat(dir, temp, dir, name) == 0)
-        fsync(dir); // make the rename itself last
-    else
-        unlinkat(dir, temp, 0);
+    replace_file(dir, name, exists ? &old : NULL, write_table);
     close(dir);
 }

@@ -3,6 +3,7 @@
 #include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
+#include "sound.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -63,10 +64,12 @@ struct entry_state {
 static void step_letter(entry_state *e, int by) {
     e->letters[e->cell] = (char)('A' + (e->letters[e->cell] - 'A' + 26 + by) % 26);
     e->changed = 1;
+    sound_play(SOUND_LETTER);
 }
 
 // A confirmed third cell stores the row at once: a handheld is switched off, not quit.
 static void confirm_cell(entry_state *e, int row) {
+    sound_play(SOUND_CONFIRM);
     if (e->cell < 2) {
         e->cell++;
         e->changed = 1;
@@ -126,6 +129,7 @@ int enter_initials(void) {
     memset(&e, 0, sizeof e);
     memcpy(e.letters, "AAA", 4);
     e.alt_press = SDLK_UNKNOWN;
+    sound_play(SOUND_HIGH_SCORE);
     int frames = 0;
     Uint8 lit = 1;
     draw_initials_page(score, e.letters, e.cell, lit);

@@ -1,5 +1,5 @@
 // Command-line options. Each one switches on something beyond the handheld game (a bigger
-// window, a gamepad, entering initials); with none given, both programs play as on the device.
+// window, a gamepad, entering initials, sound); with none given, both programs play as on the device.
 #include "fulcrum.h"
 
 #include <stdio.h>
@@ -11,6 +11,7 @@ Uint8 fullscreen_wanted = 0;
 Uint8 gamepad_wanted = 0;
 Uint8 record_scores = 0;
 Uint8 hide_cursor = 0;
+Uint8 sound_wanted = 0;
 
 static const char usage[] =
     "Usage: %s [OPTION]...\n"
@@ -24,6 +25,8 @@ static const char usage[] =
     "  --record-scores    enter your initials after a high score\n"
     "  --no-record-scores leave the hall of fame as it is (the default)\n"
     "  --hide-cursor      hide the mouse pointer (on a framebuffer SDL draws its own)\n"
+    "  --sound            play the sound effects\n"
+    "  --no-sound         play silent (the default)\n"
     "  --help             show this help and exit\n"
     "  --version          show the program's name and version and exit\n"
     "\n"
@@ -70,6 +73,10 @@ int parse_options(int argc, char **argv) {
             record_scores = 0;
         } else if (strcmp(arg, "--hide-cursor") == 0) {
             hide_cursor = 1;
+        } else if (strcmp(arg, "--sound") == 0) {
+            sound_wanted = 1;
+        } else if (strcmp(arg, "--no-sound") == 0) {
+            sound_wanted = 0;
         } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
             const char *value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : NULL);
             int n = value != NULL ? scale_value(value) : 0;

@@ -1,6 +1,14 @@
 // The playfield: score, level, tilt, cannon and weights, and the board's geometry.
 #include "fulcrum.h"
 
+// A tilt of 80 sinks the board one row over a panel's width.
+static const int TILT_PER_PANEL_ROW = 80;
+// A load's turn (columns from the centre times its weight) per unit of tilt.
+static const int TURN_PER_TILT = 160;
+// The weights hang in two rows of nine, the second the first's mirror image about the centre.
+static const int FIRST_WEIGHT_X = 54;
+static const int WEIGHT_PITCH = 24; // columns between start columns; the mirror's weight width
+
 int score;
 int level;
 int teeter;
@@ -13,11 +21,15 @@ explosion_type explosion[NUM_EXPLOSIONS];
 int board_y(int x) {
     int pivot_row = HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS) - img_h(IMG_PANEL);
     // Two truncating divisions: a wider panel gives a flatter board for the same tilt.
-    return pivot_row + ((x - 160) * teeter / img_w(IMG_PANEL)) / 80;
+    return pivot_row + ((x - CENTRE_X) * teeter / img_w(IMG_PANEL)) / TILT_PER_PANEL_ROW;
+}
+
+int cannon_left(int cx) {
+    return cx + CENTRE_X - img_w(IMG_CANNON) / 2;
 }
 
 void add_tilt(int pos, int weight) {
-    teeter += pos * weight / 160;
+    teeter += pos * weight / TURN_PER_TILT;
 }
 
 void reset_monsters(int clear_landed) {
@@ -29,6 +41,7 @@ void reset_monsters(int clear_landed) {
         if (clear_landed == 1)
             m->landed = 0;
         // Two interleaved rows: weight 9 + k mirrors weight k about the centre.
-        m->x = i < 9 ? 54 + 24 * i : WIDTH + 138 - 24 * i;
+        int x = FIRST_WEIGHT_X + WEIGHT_PITCH * (i % (NUM_MONSTERS / 2));
+        m->x = i < NUM_MONSTERS / 2 ? x : WIDTH - WEIGHT_PITCH - x;
     }
 }

@@ -2,6 +2,7 @@
 #include "display.h"
 #include "fulcrum.h"
 #include "platform.h"
+#include "sound.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -29,11 +30,9 @@ int game_main(int argc, char **argv) {
     if (started) {
         for (;;) {
             showing(SHOWING_ATTRACT);
-            int choice = title();
-            if (choice == 2)
+            // title() gives TITLE_PLAY or TITLE_QUIT, nothing else.
+            if (title() == TITLE_QUIT)
                 break;
-            if (choice != 0)
-                continue;
             showing(SHOWING_GAME);
             if (game() != 0 || (record_scores && enter_initials() != 0))
                 break;
@@ -63,6 +62,7 @@ int setup(void) {
         fprintf(stderr, "Warning: Could not set up 44100 Hz audio:\n%s\n", SDL_GetError());
         use_sound = 0;
     }
+    sound_init();
 
     display_set_caption("Fulcrum Frenzy", "Fulcrum Frenzy");
 
@@ -76,7 +76,7 @@ int setup(void) {
     if (!fullscreen) {
         screen = display_set_mode(WIDTH, HEIGHT, 16, SDL_ANYFORMAT);
         if (screen == NULL) {
-            fprintf(stderr, "Warning: Could not open display:\n%s\n", SDL_GetError());
+            fprintf(stderr, "Error: Could not open display:\n%s\n", SDL_GetError());
             return 0;
         }
     }
@@ -116,5 +116,6 @@ void finish(void) {
             images[i] = NULL;
         }
     }
+    sound_shutdown();
     display_shutdown();
 }

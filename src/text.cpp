@@ -4,7 +4,7 @@
 #include <string.h>
 
 void draw_text(int x, int y, const char *str, Uint8 yellow) {
-    int gw = img_w(IMG_LETTERS) / 26;
+    int gw = img_w(IMG_LETTERS) / FONT_LETTERS;
     if (x == -1) {
         int spare = screen->w - gw * (int)strlen(str);
         // Round down, also for a line wider than the screen: the odd pixel goes to the right.

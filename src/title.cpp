@@ -26,7 +26,7 @@ static int letter_height(void) {
     return img_h(IMG_LETTERS);
 }
 static int letter_width(void) {
-    return img_w(IMG_LETTERS) / 26;
+    return img_w(IMG_LETTERS) / FONT_LETTERS;
 }
 
 void draw_title_page(void) {
@@ -96,7 +96,7 @@ static void draw_page(int page) {
 }
 
 int title(void) {
-    int page = 0, frames = 0, result = 0;
+    int page = 0, frames = 0, result = TITLE_PLAY;
     Uint8 done = 0;
     draw_title_page();
     for (;;) {
@@ -106,18 +106,18 @@ int title(void) {
         while (display_poll_event(&event)) {
             if (event.type == SDL_QUIT) {
                 done = 1;
-                result = 2;
+                result = TITLE_QUIT;
             } else if (event.type == SDL_MOUSEBUTTONDOWN) {
                 done = 1;
-                result = 0;
+                result = TITLE_PLAY;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
                 if (key == SDLK_ESCAPE || (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))) {
                     done = 1;
-                    result = 2;
+                    result = TITLE_QUIT;
                 } else if (key == SDLK_RETURN || key == SDLK_SPACE) {
                     done = 1;
-                    result = 0;
+                    result = TITLE_PLAY;
                 } else if (key == SDLK_RIGHT) {
                     frames = 299;
                 } else if (key == SDLK_LEFT) {

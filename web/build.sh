@@ -16,7 +16,8 @@ version=$(tools/version.sh)
 
 # Every game module in src/, plus the browser profile.
 # -sASYNCIFY: the game's loops block in SDL_Delay, which then hands control back to the page.
-# --use-preload-plugins: the browser decodes the PNGs at load, so IMG_Load finds them.
+# --use-preload-plugins: the browser decodes the PNGs at load, so IMG_Load finds them (the page
+# leaves the WAVs to Mix_LoadWAV, which plays them through the page's AudioContext).
 # -lidbfs.js: the home folder is kept in IndexedDB.
 # -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
 em++ -std=c++17 -O2 -Wall -Wextra -Isrc -DFF_VERSION="\"$version\"" \
@@ -24,6 +25,7 @@ em++ -std=c++17 -O2 -Wall -Wextra -Isrc -DFF_VERSION="\"$version\"" \
     -sASYNCIFY \
     -lidbfs.js \
     --preload-file data/images@data/images \
+    --preload-file data/sounds@data/sounds \
     --use-preload-plugins \
     -sEXIT_RUNTIME=0 \
     -sENVIRONMENT=web \

@@ -1,6 +1,6 @@
 #!/bin/sh
 # package-opk.sh OUT.opk PROGRAM: the OpenDingux package, a gzip squashfs image that the device
-# mounts read-only and starts Exec in, so the pictures lie in data/images/ beside the program.
+# mounts read-only and starts Exec in, so the pictures and sounds lie in data/ beside the program.
 # Each menu shows the desktop file named for its platform: gcw0 (JZ4770 handhelds), lepus
 # (JZ4760 ones) and retrofw (RetroFW's menu, which reads gzip images only).
 usage="package-opk.sh OUT PROGRAM"

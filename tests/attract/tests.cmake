@@ -16,7 +16,7 @@ ff_add_test(attract_initials PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/initia
 foreach(profile handheld ezx)
   set(target attract_whole_run_${profile})
   add_executable(${target} ${ATTRACT_DIR}/whole_run.cpp)
-  target_link_libraries(${target} PRIVATE profile_${profile} harness fulcrum)
+  target_link_libraries(${target} PRIVATE profile_${profile} harness fulcrum sound)
   if(profile STREQUAL "ezx")
     target_link_libraries(${target} PRIVATE ezx_app)
     target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=1)
@@ -63,4 +63,4 @@ endif()
 
 # The README's screenshots, renewed by tests/attract/make-screenshots.sh; not a test.
 add_executable(attract_screenshots ${ATTRACT_DIR}/screenshots.cpp)
-target_link_libraries(attract_screenshots PRIVATE profile_handheld harness fulcrum)
+target_link_libraries(attract_screenshots PRIVATE profile_handheld harness fulcrum sound)

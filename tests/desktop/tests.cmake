@@ -11,7 +11,7 @@ ff_add_test(desktop_fullscreen PROFILES handheld
 # start-up: linked instead of the harness's display.
 add_executable(desktop_layer_handheld ${DESKTOP_DIR}/layer_test.cpp)
 target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld events pixels test_main fulcrum
-                      display)
+                      display sound)
 gtest_discover_tests(desktop_layer_handheld DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "handheld."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -27,6 +27,7 @@ import mips_isa
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 PICTURES = sorted("data/images/" + p.name for p in (ROOT / "data/images").glob("*.png"))
+SOUNDS = sorted("data/sounds/" + p.name for p in (ROOT / "data/sounds").glob("*.wav"))
 HALL_OF_FAME = ("name1=QZN\nhigh1=53940\nname2=BRF\nhigh2=49720\nname3=OTX\nhigh3=47340\n"
                 "name4=JUW\nhigh4=44130\nname5=GEH\nhigh5=37840\n")
 MIPS = ("qemu-mipsel", "-cpu", "24Kf")
@@ -195,13 +196,14 @@ def test_opk(package, work):
     subprocess.run(["unsquashfs", "-q", "-n", "-d", str(folder), str(package)], check=True,
                    stdout=subprocess.DEVNULL)
     check(files_under(folder) == sorted(DESKTOP_FILES + [
-        "fulcrumfrenzy-handheld", "fulcrumfrenzy.man.txt", "fulcrumfrenzy.png"] + PICTURES),
-        "file list")
+        "fulcrumfrenzy-handheld", "fulcrumfrenzy.man.txt", "fulcrumfrenzy.png"]
+        + PICTURES + SOUNDS), "file list")
     # Each menu reads the one named for its platform: the same entry in all three.
     fields = read_fields(folder / DESKTOP_FILES[0], "[Desktop Entry]")
     expect_fields(DESKTOP_FILES[0], fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
-        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor", "Icon": "fulcrumfrenzy",
+        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound",
+        "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
         "X-OD-Manual": "fulcrumfrenzy.man.txt"})
     for name in DESKTOP_FILES[1:]:
@@ -222,7 +224,7 @@ RETROFW = "/home/retrofw/"  # where RetroFW mounts the card, and its HOME
 GAME = "games/fulcrumfrenzy/"
 LINK = "apps/gmenu2x/sections/games/fulcrumfrenzy.lnk"
 RETROFW_FILES = sorted([LINK, GAME + "fulcrumfrenzy.dge", GAME + "fulcrumfrenzy.man.txt",
-                        GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES])
+                        GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES + SOUNDS])
 
 
 def test_retrofw_card(card):
@@ -232,7 +234,7 @@ def test_retrofw_card(card):
     where = RETROFW + GAME
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
-        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor",
+        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor --sound",
         # No clock key: the menu keeps its own default rather than a guess of ours.
         "manual": where + "fulcrumfrenzy.man.txt"})
 
@@ -316,7 +318,7 @@ def test_mpkg(package, work):
     top = folder / "fulcrumfrenzy"
     check(files_under(top) == sorted(["fulcrumfrenzy-32x15.png", "fulcrumfrenzy-71x32.png",
                                       "fulcrumfrenzy-ezx", "fulcrumfrenzy.desktop", "run.sh"]
-                                     + PICTURES), "file list")
+                                     + PICTURES + SOUNDS), "file list")
     fields = read_fields(top / "fulcrumfrenzy.desktop", "[Desktop Entry]")
     expect_fields("fulcrumfrenzy.desktop", fields, {
         "Name": "Fulcrum Frenzy", "Exec": "run.sh", "Icon": "fulcrumfrenzy-32x15.png",

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""static_build_test.py NM PROGRAM...: each device program carries exactly the SDL drivers a
-device build configures (the framebuffer console and dummy video, OSS and dummy audio) and none
-of the image or music codecs' libraries.
+"""static_build_test.py NM PROGRAM...: each device program is linked over musl, with none of
+glibc, and carries exactly the SDL drivers a device build configures (the framebuffer console
+and dummy video, OSS and dummy audio) and none of the image or music codecs' libraries.
 
 SDL keeps one NAME_bootstrap structure per driver compiled in, so the program's symbols show
-what the static link really took, whatever configure found on the build machine."""
+what the static link really took, whatever configure found on the build machine.
+
+static_build_test.py --libc-proof NM CC [FLAG...]: a small program linked statically with CC
+over the cross compiler's own glibc must fail the C library check, and the same program linked
+with the musl FLAGs must pass it."""
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 # Video: FBCON, DUMMY. Audio: DSP and DMA (both OSS), DUMMYAUD.
 DRIVERS = {"FBCON", "DUMMY", "DSP", "DMA", "DUMMYAUD"}
@@ -14,6 +20,13 @@ DRIVERS = {"FBCON", "DUMMY", "DSP", "DMA", "DUMMYAUD"}
 # SDL_mixer's music codecs and MIDI players.
 FORBIDDEN = ("jpeg_", "TIFF", "WebP", "OGG_", "ov_", "MOD_", "Player_", "Timidity_",
              "native_midi_", "FLAC_", "FLUIDSYNTH_", "MP3_", "mad_", "SMPEG_")
+# musl's start-up and its global state. __libc_start_main is in both libraries, so it tells
+# nothing.
+MUSL = {"__init_libc", "__init_tls", "__libc_start_init", "__libc"}
+# glibc's static start-up (every static glibc program has the first three), its crt1.o's mark,
+# and what only a static-pie or a version query would bring.
+GLIBC = {"__libc_setup_tls", "_dl_aux_init", "_dl_phdr", "_IO_stdin_used",
+         "_dl_relocate_static_pie", "__libc_multiple_libcs", "gnu_get_libc_version"}
 
 
 def symbols(nm, program):
@@ -21,7 +34,37 @@ def symbols(nm, program):
     return {line.split()[-1] for line in out.splitlines() if line.strip()}
 
 
+def libc_problems(names):
+    problems = []
+    if MUSL - names:
+        problems.append(f"musl's symbols {sorted(MUSL - names)} missing")
+    if GLIBC & names:
+        problems.append(f"glibc's symbols {sorted(GLIBC & names)}")
+    return problems
+
+
+def libc_proof(nm, cc, musl_flags):
+    """The C library check fails a glibc program and passes the same program over musl."""
+    ok = True
+    with tempfile.TemporaryDirectory(prefix="ff-libc-") as work:
+        source = Path(work) / "hello.c"
+        source.write_text('#include <stdio.h>\nint main(void) { puts("hello"); return 0; }\n')
+        for name, flags, fails in (("glibc", [], True), ("musl", musl_flags, False)):
+            program = Path(work) / f"hello-{name}"
+            subprocess.run([cc, *flags, "-O2", "-static", "-no-pie", str(source), "-o",
+                            str(program)], check=True)
+            problems = libc_problems(symbols(nm, program))
+            good = bool(problems) == fails
+            print(("ok   " if good else "FAIL ") + f"hello over {name}: " +
+                  ("; ".join(problems) if problems else "musl, no glibc") +
+                  (" (caught)" if fails else ""))
+            ok = ok and good
+    return ok
+
+
 def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "--libc-proof":
+        return 0 if libc_proof(sys.argv[2], sys.argv[3], sys.argv[4:]) else 1
     if len(sys.argv) < 3:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
@@ -30,7 +73,7 @@ def main():
         names = symbols(nm, program)
         drivers = {n[: -len("_bootstrap")] for n in names if n.endswith("_bootstrap")}
         codecs = sorted(n for n in names if n.startswith(FORBIDDEN))
-        problems = []
+        problems = libc_problems(names)
         if drivers != DRIVERS:
             problems.append(f"SDL drivers {sorted(drivers)}, not {sorted(DRIVERS)}")
         if codecs:
@@ -38,7 +81,7 @@ def main():
         for p in problems:
             print(f"FAIL {program}: {p}")
         if not problems:
-            print(f"ok   {program}: drivers {sorted(drivers)}, no codecs")
+            print(f"ok   {program}: musl, no glibc; drivers {sorted(drivers)}, no codecs")
         failed = failed or bool(problems)
     return 1 if failed else 0
 

@@ -55,6 +55,8 @@ for f in "$data/data/icons/fulcrumfrenzy-48.png" "share/applications/$id.desktop
 done
 pictures=$(ls "$prefix/$data/data/images/"*.png | wc -l)
 [ "$pictures" -eq 17 ] || fail "$pictures pictures installed, not 17"
+sounds=$(ls "$prefix/$data/data/sounds/"*.wav | wc -l)
+[ "$sounds" -eq 10 ] || fail "$sounds sounds installed, not 10"
 python3 "$here/icon_sizes.py" "$prefix/share/icons/hicolor" "$id" 16 32 48 64 96 128 256 ||
     fail "the hicolor icons"
 grep -qx 'Exec=fulcrumfrenzy' "$prefix/share/applications/$id.desktop" ||
@@ -103,6 +105,7 @@ arg=--scale
 arg=auto
 arg=--gamepad
 arg=--record-scores
+arg=--sound
 arg=--scale
 arg=2
 arg=two words"

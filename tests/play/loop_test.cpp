@@ -2,6 +2,8 @@
 // still running to its end, and the pacing of frames on the 32-bit tick counter.
 #include "play_support.h"
 
+#include <string.h>
+
 struct ending_case {
     const char *what;
     std::vector<SDL_Event> batch; // delivered in frame 5
@@ -47,6 +49,67 @@ TEST_F(Loop, TheFrameThatEndsTheGameStillPlays) {
     EXPECT_EQ(s.quit, 0);
     EXPECT_EQ(s.shot_active, 1) << "the update of the last frame fired";
     EXPECT_EQ(cannon_x, 1) << "and moved the cannon";
+}
+
+// What a long game may leave behind: a high level and score, a steep board, the cannon down
+// away from the centre, weights in every state and debris in every slot.
+static void leave_a_played_game(void) {
+    score = 4321;
+    level = 17;
+    teeter = -999;
+    cannon_x = 88;
+    player_exploding = 40;
+    wheel_frame = 2;
+    for (int i = 0; i < NUM_MONSTERS; i++)
+        monsters[i] = monster_type{(Uint8)(i % 2), (Uint8)(i % 3 == 0), -5 - i, 300 + i, 1};
+    for (int i = 0; i < NUM_EXPLOSIONS; i++)
+        explosion[i] = explosion_type{i + 1, i % 2, i, i, 1, 1};
+}
+
+static void expect_fresh_playfield(const monster_type *hanging) {
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(teeter, 0);
+    EXPECT_EQ(cannon_x, 0);
+    EXPECT_EQ(player_exploding, 0);
+    EXPECT_EQ(wheel_frame, 0);
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        EXPECT_TRUE(is_hanging(monsters[i])) << "weight " << i;
+        EXPECT_EQ(monsters[i].x, hanging[i].x) << "weight " << i;
+        EXPECT_EQ(monsters[i].y, hanging[i].y) << "weight " << i;
+    }
+    for (int i = 0; i < NUM_EXPLOSIONS; i++)
+        EXPECT_EQ(explosion[i].life, 0) << "slot " << i;
+}
+
+// The reset the tools and the drawing tests share with the game's start draws nothing; the
+// start adds the first level's background.
+TEST_F(Loop, EveryGameBeginsOnAFreshPlayfieldWhateverTheLastOneLeft) {
+    reset_monsters(1);
+    monster_type hanging[NUM_MONSTERS];
+    memcpy(hanging, monsters, sizeof hanging);
+
+    leave_a_played_game();
+    int flips = harness_flips;
+    reset_playfield();
+    {
+        SCOPED_TRACE("reset_playfield");
+        expect_fresh_playfield(hanging);
+    }
+    EXPECT_EQ(harness_flips, flips) << "the reset draws nothing";
+
+    leave_a_played_game();
+    set_background(1, 2, 3);
+    flips = harness_flips;
+    start_game(&s);
+    {
+        SCOPED_TRACE("start_game");
+        expect_fresh_playfield(hanging);
+    }
+    EXPECT_EQ(harness_flips, flips + 1);
+    EXPECT_EQ(bkgd_r, bkgd_colors[0][0]);
+    EXPECT_EQ(bkgd_g, bkgd_colors[0][1]);
+    EXPECT_EQ(bkgd_b, bkgd_colors[0][2]);
 }
 
 TEST_F(Loop, TheFrameCountStartsAtOneAndRisesOnceAFrame) {

@@ -20,5 +20,5 @@ ff_add_test(play_frame_order PROFILES handheld
 ff_add_test(play_replay PROFILES handheld ezx
   SOURCES ${PLAY_DIR}/replay.cpp ${PLAY_DIR}/replay_test.cpp)
 add_executable(play_replay_record ${PLAY_DIR}/replay_record.cpp ${PLAY_DIR}/replay.cpp)
-target_link_libraries(play_replay_record PRIVATE profile_handheld harness fulcrum)
+target_link_libraries(play_replay_record PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(play_replay_record PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

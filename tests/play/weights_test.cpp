@@ -47,6 +47,7 @@ TEST_F(Weights, ATiltTickAddsTheCannonAndEachLandedWeightAtItsCentreEachTruncate
         std::vector<int> landed, shot_after_landing, falling;
     } cases[] = {
         {"the cannon alone", -100, {}, {}, {}},
+        {"the cannon near its limit", -140, {}, {}, {}}, // -43.75: a weight of 51 gives -44
         {"two landed weights", 0, {0, 8}, {}, {}},
         {"landed weights and the cannon", 37, {0, 8, 17}, {}, {}},
         {"a shot weight that had landed loads nothing", 0, {8}, {0}, {}},
@@ -75,6 +76,29 @@ TEST_F(Weights, ATiltTickAddsTheCannonAndEachLandedWeightAtItsCentreEachTruncate
         ASSERT_EQ(teeter, 0) << c.what;
         frame();
         EXPECT_EQ(teeter, expected) << c.what;
+    }
+}
+
+// A landed weight's load of 10 at 16 columns from the fulcrum is exactly one turn: a weight
+// measured from a column beside the centre tips the board by one less, or not at all.
+TEST_F(Weights, ALandedWeightLoadsTheBoardFromItsCentreColumn) {
+    int half = images[IMG_BADDIE1]->w / 2;
+    struct {
+        int centre; // the weight's centre, columns right of the fulcrum
+        int tilt;
+    } cases[] = {{16, 1}, {15, 0}, {-16, -1}, {-15, 0}};
+    for (const auto &c : cases) {
+        start_game(&s);
+        for (int i = 0; i < NUM_MONSTERS; i++)
+            monsters[i].alive = 0;
+        monsters[0].alive = 1;
+        monsters[0].landed = 1;
+        monsters[0].x = 160 + c.centre - half;
+        monsters[4].alive = 1; // hangs, so no level ends
+        frames(19);
+        ASSERT_EQ(teeter, 0) << "centre " << c.centre;
+        frame();
+        EXPECT_EQ(teeter, c.tilt) << "centre " << c.centre;
     }
 }
 

@@ -47,15 +47,8 @@ std::vector<SDL_Rect> recorded(void) {
 }
 
 void clear_play_state(void) {
-    score = 0;
-    level = 1;
-    teeter = 0;
-    cannon_x = 0;
-    player_exploding = 0;
-    wheel_frame = 0;
+    reset_playfield();
     for (int i = 0; i < NUM_MONSTERS; i++)
-        monsters[i] = monster_type{0, 0, 0, 0, 0};
-    for (int i = 0; i < NUM_EXPLOSIONS; i++)
-        explosion[i] = explosion_type{0, 0, 0, 0, 0, 0};
+        monsters[i].alive = 0;
     num_rects = 0;
 }

@@ -18,7 +18,7 @@ ff_add_test(render_fresh PROFILES handheld SOURCES ${render_dir}/fresh_test.cpp
 find_package(ZLIB)
 if(ZLIB_FOUND)
   add_executable(snapshot ${PROJECT_SOURCE_DIR}/tools/snapshot/snapshot.cpp)
-  target_link_libraries(snapshot PRIVATE profile_handheld fulcrum display ZLIB::ZLIB)
+  target_link_libraries(snapshot PRIVATE profile_handheld fulcrum display sound ZLIB::ZLIB)
   target_compile_definitions(snapshot PRIVATE SNAPSHOT_DATA_DIR="${PROJECT_SOURCE_DIR}")
   foreach(scene playfield wreck newgame title instructions halloffame initials)
     add_test(NAME render.snapshot_${scene}

@@ -12,7 +12,7 @@ ff_add_test(robust_soak PROFILES handheld ezx
 # One whole run of the program on the harness's clock: under valgrind's memcheck in a normal
 # build, on its own in the sanitizer build (valgrind cannot run sanitized programs).
 add_executable(robust_whole_run ${ROBUST_DIR}/whole_run.cpp ${ROBUST_DIR}/pilot.cpp)
-target_link_libraries(robust_whole_run PRIVATE profile_handheld harness fulcrum)
+target_link_libraries(robust_whole_run PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(robust_whole_run PRIVATE FF_PROFILE_EZX=0)
 if(FF_SANITIZE)
   add_test(NAME robust.WholeRun.Sanitized COMMAND robust_whole_run
@@ -30,7 +30,7 @@ endif()
 # The suppressions must leave the game's own leaks visible: a picture dropped without being
 # freed is still reported.
 add_executable(robust_leak_probe ${ROBUST_DIR}/leak_probe.cpp)
-target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum display)
+target_link_libraries(robust_leak_probe PRIVATE profile_handheld fulcrum display sound)
 if(FF_SANITIZE)
   add_test(NAME robust.LeakProbe.SanitizerStillSeesALostPicture COMMAND robust_leak_probe
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})

@@ -74,6 +74,25 @@ TEST(Options, EachSetsItsAdditionAndTheLastOneWins) {
     }
 }
 
+TEST(Options, SoundIsOffUnlessAskedForAndTheLastWordWins) {
+    const struct {
+        std::vector<std::string> args;
+        int sound;
+    } cases[] = {{{}, 0},
+                 {{"--sound"}, 1},
+                 {{"--no-sound"}, 0},
+                 {{"--sound", "--no-sound"}, 0},
+                 {{"--no-sound", "--sound"}, 1},
+                 {{"--sound", "--scale", "2", "--record-scores"}, 1}};
+    for (const auto &c : cases) {
+        sound_wanted = 0;
+        parsed p = parse(c.args);
+        EXPECT_EQ(p.status, -1) << testing::PrintToString(c.args);
+        EXPECT_EQ(sound_wanted, c.sound) << testing::PrintToString(c.args);
+    }
+    sound_wanted = 0;
+}
+
 TEST(Options, ABadOptionIsOneLineAndStatusTwo) {
     const std::vector<std::string> bad[] = {
         {"--frobnicate"},  {"-x"},           {"game.rc"},          {"--scale"},
@@ -94,9 +113,9 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     parsed p = parse({"--help", "--frobnicate"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.err, "");
-    for (const char *word :
-         {"--scale N", "--scale auto", "--fullscreen", "--gamepad", "--no-gamepad",
-          "--record-scores", "--no-record-scores", "--hide-cursor", "--help", "--version"})
+    for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
+                             "--no-gamepad", "--record-scores", "--no-record-scores",
+                             "--hide-cursor", "--sound", "--no-sound", "--help", "--version"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
 }

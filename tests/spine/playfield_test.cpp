@@ -17,8 +17,8 @@ class Playfield : public ::testing::Test {
     int pivot;
 };
 
-// A blank panel of another size, to put in place of the real one.
-SDL_Surface *blank_panel(int width, int height) {
+// A blank picture of another size, to put in place of a loaded one.
+SDL_Surface *blank_picture(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0, 0, 0, 0);
 }
 
@@ -58,7 +58,7 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
             {1, -3, 200, -1}, // 40 * -3 = -120, / 1, / 80 = -1
         };
     for (const auto &c : cases) {
-        picture_swap swap(IMG_PANEL, blank_panel(c.panel_width, images[IMG_PANEL]->h));
+        picture_swap swap(IMG_PANEL, blank_picture(c.panel_width, images[IMG_PANEL]->h));
         int swapped_pivot =
             HEIGHT - images[IMG_TNT]->h - images[IMG_AXIS]->h - images[IMG_PANEL]->h;
         teeter = c.teeter;
@@ -67,8 +67,28 @@ TEST_F(Playfield, TheSlopeIsTruncatedTowardZeroAndFlattensWithTheWiderPanel) {
     }
 }
 
+// The body's left column, shared by its drawing, the crushing band and the burst: centred on
+// its column, and at the motion limits the wheels reach the screen's edges. An odd width
+// loses its half column twice, so the right wheel then ends one column off the screen.
+TEST_F(Playfield, TheCannonsBodyIsCentredAndItsWheelsReachTheEdgesAtTheLimits) {
+    for (int body : {14, 15, 1}) {
+        for (int wheel : {10, 7}) {
+            picture_swap swap_body(IMG_CANNON, blank_picture(body, images[IMG_CANNON]->h));
+            picture_swap swap_wheel(IMG_WHEEL1, blank_picture(wheel, images[IMG_WHEEL1]->h));
+            SCOPED_TRACE("body " + std::to_string(body) + ", wheel " + std::to_string(wheel));
+            int lim = 160 - wheel - body / 2; // the game loop's limit for cannon_x
+            EXPECT_EQ(cannon_left(0), 160 - body / 2);
+            EXPECT_EQ(cannon_left(0) + body / 2, 160) << "the body's middle column";
+            EXPECT_EQ(cannon_left(-lim) - wheel, 0) << "the left wheel's left column";
+            EXPECT_EQ(cannon_left(lim) + body + wheel, WIDTH + body % 2)
+                << "the column after the right wheel";
+            EXPECT_EQ(cannon_left(-200), cannon_left(0) - 200) << "off the screen it goes on";
+        }
+    }
+}
+
 TEST_F(Playfield, ThePivotRowFollowsThePicturesHeights) {
-    picture_swap taller(IMG_PANEL, blank_panel(images[IMG_PANEL]->w, images[IMG_PANEL]->h + 5));
+    picture_swap taller(IMG_PANEL, blank_picture(images[IMG_PANEL]->w, images[IMG_PANEL]->h + 5));
     teeter = 0;
     EXPECT_EQ(board_y(160), pivot - 5);
 }
@@ -83,7 +103,8 @@ TEST_F(Playfield, EachLoadTiltsByItsOwnTruncatedTurn) {
         {0, -100, 10, -6},                                        // -1000 / 160 = -6.25
         {0, 100, 50, 31},    {0, 5, 10, 0},       {0, -5, 10, 0}, // toward zero, not -1
         {0, -100, 50, -31},  {100, -100, 10, 94},                 // adds to the tilt already there
-        {-40, 159, 10, -31}, {7, 0, 50, 7},
+        {-40, 159, 10, -31}, {7, 0, 50, 7},       {0, 16, 10, 1}, // one turn exactly
+        {0, -159, 1, 0},                                          // just short of one
     };
     for (const auto &c : cases) {
         teeter = c.start;

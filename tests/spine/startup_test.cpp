@@ -204,7 +204,7 @@ static const std::vector<failure_case> failure_cases = {
     {"no mixer", [] { fail.mixer = true; }, 1, "Warning: Could not set up 44100 Hz audio:", NULL, 0,
      NUM_IMAGES, NUM_IMAGES},
     {"no display", [] { fail.video_mode = true; }, 0,
-     "Warning: Could not open display:", "injected: display", 1, 0, 0},
+     "Error: Could not open display:", "injected: display", 1, 0, 0},
     {"the first picture missing", [] { fail.load = 0; }, 0,
      "Error: Couldn't load image data/images/title.png:", NULL, 1, 0, 0},
     {"a later picture missing", [] { fail.load = 11; }, 0,
@@ -247,6 +247,8 @@ TEST_F(Startup, EachFailureIsReportedOnceAndFinishFreesExactlyWhatWasLoaded) {
         }
         EXPECT_EQ(result, c.result);
         expect_message(err, c);
+        // A message that ends the start-up says so with its first word.
+        EXPECT_EQ(err.compare(0, 6, "Error:") == 0, c.result == 0) << err;
         EXPECT_EQ(use_sound, c.use_sound);
         EXPECT_EQ(count_of("format"), c.formats);
         EXPECT_EQ(called(MODE), !fail.video_init);

@@ -22,7 +22,7 @@ ff_add_test(spine_tipover_timing PROFILES handheld SOURCES ${SPINE_DIR}/tipover_
 # first on the include path, and ezx.cpp is compiled into the program with main renamed.
 add_executable(spine_ezx_entry ${SPINE_DIR}/ezx_entry_test.cpp ${SPINE_DIR}/ezx_entry_main.cpp)
 target_include_directories(spine_ezx_entry BEFORE PRIVATE ${SPINE_DIR}/ezx-double)
-target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum)
+target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum sound)
 gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "ezx."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -74,7 +74,7 @@ const mime = {
     '.data': 'application/octet-stream'
 };
 const missing_prefix = '/missing-picture';
-// Under slow_prefix the pictures' data file comes in small pieces, as over a slow line.
+// Under slow_prefix the data file comes in small pieces, as over a slow line.
 const slow_prefix = '/slow';
 const missing_picture = 'plunger.png';
 const script_without_picture = (() => {
@@ -103,10 +103,12 @@ const server = http.createServer((req, res) => {
     if (slow && url_path === '/fulcrumfrenzy.data') {
         const bytes = fs.readFileSync(file);
         res.writeHead(200, { 'content-type': type, 'content-length': bytes.length });
+        // About sixty pieces, however large the data (the sounds are most of it).
+        const size = Math.max(512, Math.ceil(bytes.length / 60));
         let at = 0;
         const piece = () => {
-            res.write(bytes.subarray(at, at + 512));
-            at += 512;
+            res.write(bytes.subarray(at, at + size));
+            at += size;
             if (at < bytes.length)
                 setTimeout(piece, 80);
             else
@@ -453,6 +455,59 @@ function launches(looks) {
             last = l.ball;
     }
     return n;
+}
+
+// Runs in the page before its scripts: every AudioContext made is noted, and whatever is
+// connected to a context's speakers is also fed to an analyser, whose loudest sample since the
+// last reset is kept in window.__sound.loudest.
+function sound_probe() {
+    const made = [];
+    const Original = window.AudioContext;
+    const taps = new Map();
+    const tap = (ctx) => {
+        if (!taps.has(ctx)) {
+            const analyser = ctx.createAnalyser();
+            analyser.fftSize = 2048;
+            taps.set(ctx, analyser);
+        }
+        return taps.get(ctx);
+    };
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+        if (target instanceof AudioDestinationNode)
+            connect.call(this, tap(target.context));
+        return connect.call(this, target, ...rest);
+    };
+    window.AudioContext = function (...args) {
+        const ctx = new Original(...args);
+        made.push(ctx);
+        return ctx;
+    };
+    window.AudioContext.prototype = Original.prototype;
+    const samples = new Float32Array(2048);
+    window.__sound = {
+        loudest: 0,
+        reset() { this.loudest = 0; },
+        state() { return made.length ? made[made.length - 1].state : 'none'; },
+    };
+    setInterval(() => {
+        for (const analyser of taps.values()) {
+            analyser.getFloatTimeDomainData(samples);
+            for (const v of samples)
+                window.__sound.loudest = Math.max(window.__sound.loudest, Math.abs(v));
+        }
+    }, 10);
+}
+
+async function wait_for_sound(page, what, test, ms) {
+    let seen = null;
+    for (const end = Date.now() + ms; Date.now() < end;) {
+        seen = await page.evaluate(() => ({ state: window.__sound.state(), loudest: window.__sound.loudest }));
+        if (test(seen))
+            return seen;
+        await sleep(20);
+    }
+    throw new Error(`timed out waiting for ${what}: ${JSON.stringify(seen)}`);
 }
 
 async function open_game_page(context, errors) {
@@ -1192,6 +1247,37 @@ try {
         }],
     ]);
     await context3.close();
+
+    // The page starts the program with --sound. Every node that reaches a speaker is also
+    // tapped by an analyser, so that what the mixer sends out can be measured. (Headless
+    // Chromium lets a page start audio before any gesture, so only the state after the first
+    // key press is checked.)
+    const context4 = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const errors4 = [];
+    const page4 = await open_game_page(context4, errors4);
+    await page4.addInitScript(sound_probe);
+    await story('sound', [
+        ['after the first key press the audio runs', async () => {
+            await start_page(page4);
+            await page4.keyboard.press('Space');
+            await wait_kind(page4, 'game', 2000);
+            await wait_for_sound(page4, 'the audio running', (s) => s.state === 'running', 2000);
+        }],
+        ['the attract pages and the new game are silent, a shot is heard', async () => {
+            await page4.evaluate(() => window.__sound.reset());
+            await sleep(300);
+            const quiet = await page4.evaluate(() => window.__sound.loudest);
+            expect(quiet === 0, `heard ${quiet} before the shot`);
+            await page4.keyboard.press('Space');
+            await wait_for_sound(page4, 'the shot', (s) => s.loudest > 0.02, 1000);
+        }],
+        ['says nothing about the sound, and no errors in the page', async () => {
+            const note = await page4.evaluate(() => document.getElementById('sound-note').hidden);
+            expect(note, 'the page shows a note about the sound');
+            expect(errors4.length === 0, errors4.join('\n'));
+        }],
+    ]);
+    await context4.close();
 } catch (e) {
     // The browser or a page went away under a step: that is a failure too.
     console.log(`not ok - the run stopped: ${String(e.message || e).split('\n')[0]}`);

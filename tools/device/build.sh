@@ -9,9 +9,10 @@
 #                                and dummy audio; SDL_mixer without music codecs; SDL_image
 #                                with its PNG loader alone; and .pc files that carry the
 #                                libraries a static link needs
-#   build-device-ARCH/           the CMake build folder: fulcrumfrenzy-handheld and
-#                                fulcrumfrenzy-ezx, and the targets opk, dingux-zip, ipk, mpkg
-#                                and device-packages
+#   build-device-ARCH/           the CMake build folder: the program its packages carry,
+#                                fulcrumfrenzy-handheld (mipsel) or fulcrumfrenzy-ezx (armel),
+#                                and the targets opk, dingux-zip and ipk, or mpkg, and
+#                                device-packages
 #
 # Each stage leaves a stamp, so a second run fetches and rebuilds nothing but the game.
 set -euo pipefail
@@ -31,8 +32,10 @@ while [ $# -gt 0 ]; do
     shift
 done
 case "$ARCH" in
-    mipsel) TRIPLET=mipsel-linux-gnu ;;
-    armel) TRIPLET=arm-linux-gnueabi ;;
+    mipsel) TRIPLET=mipsel-linux-gnu PROGRAM=handheld
+            ONLY="-DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=OFF" ;;
+    armel) TRIPLET=arm-linux-gnueabi PROGRAM=ezx
+           ONLY="-DFF_BUILD_HANDHELD=OFF -DFF_BUILD_EZX=ON" ;;
     *) usage ;;
 esac
 
@@ -121,15 +124,19 @@ fi
 log "libraries ready ($(($(date +%s) - t0)) s so far)"
 
 # -------------------------------------------------------------------- game
-log "configuring and building the programs in $B"
+# Only the program that this processor's packages carry.
+log "configuring and building fulcrumfrenzy-$PROGRAM in $B"
 cmake -S "$REPO" -B "$B" -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/toolchains/device-musl.cmake" \
     -DFF_DEVICE_TRIPLET="$TRIPLET" -DFF_DEVICE_FLAGS="$MUSL_FLAGS" -DFF_DEVICE_PREFIX="$PREFIX" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_TESTS=OFF -DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_TESTS=OFF $ONLY \
     > "$B/configure.log" 2>&1 || { tail -n 30 "$B/configure.log" >&2; exit 1; }
 cmake --build "$B" -j"$JOBS" > "$B/build.log" 2>&1 || { tail -n 30 "$B/build.log" >&2; exit 1; }
-for p in fulcrumfrenzy-handheld fulcrumfrenzy-ezx; do
-    "$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
-    log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
-    rm -f "$B/$p.stripped"
-done
+# On mipsel `file` says "MIPS32 rel2": Debian's crtbeginS.o, crtend.o and libgcc are marked
+# release 2 and the link keeps the highest mark in the ELF header and .MIPS.abiflags. The code is
+# release 1 (package_test.py's ISA check reads every instruction); kernels check the ABI and
+# the floating-point ABI, not the ISA level.
+p=fulcrumfrenzy-$PROGRAM
+"$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
+log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
+rm -f "$B/$p.stripped"
 log "done in $(($(date +%s) - t0)) s"

@@ -98,15 +98,8 @@ static int write_png(SDL_Surface *s, int scale, const char *path) {
 // --- scenes ---------------------------------------------------------------------------------
 
 static void blank_playfield(int lvl) {
+    reset_playfield();
     level = lvl;
-    score = 0;
-    teeter = 0;
-    cannon_x = 0;
-    player_exploding = 0;
-    wheel_frame = 0;
-    reset_monsters(1);
-    for (int i = 0; i < NUM_EXPLOSIONS; i++)
-        explosion[i].life = 0;
 }
 
 // Tips the board until its right end's underside has come `rows` rows down the right plunger.

@@ -8,7 +8,8 @@ QEMU's Malta board with a 24Kf processor (or a 4KEc, which has no FPU: there the
 emulates every floating-point instruction, as a JZ4740's does) runs Debian's Malta kernel; the
 program draws on the emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
 the monitor's screendump, presses keys with its sendkey, and reads what the init script prints
-on the serial console. It fails (exit status 1) on the first step that does not happen.
+on the serial console, where the kernel's boot log must show an FPU on the 24Kf and none on the
+4KEc. It fails (exit status 1) on the first step that does not happen.
 """
 
 import argparse
@@ -299,6 +300,10 @@ class Machine:
         os.rmdir(self.socket_dir)
 
 
+# Whether each processor has an FPU; the kernel's boot log names its revision when there is one.
+HAS_FPU = {"24Kf": True, "4KEc": False}
+FPU_LINE = "FPU revision is:"
+
 # Start-up's two warnings when there is no sound: SDL's audio or the mixer's device fails.
 AUDIO_WARNINGS = ("Warning: Couldn't initialize audio:",
                   "Warning: Could not set up 44100 Hz audio:")
@@ -327,11 +332,23 @@ def guest_clock(console, marker):
     raise Failure("no '%s' line on the serial console" % marker)
 
 
-def play(machine, title, newgame):
+def fpu(console, cpu):
+    """The kernel's FPU line, or none, as the processor should have it."""
+    lines = [line.split("] ")[-1] for line in console_lines(console) if FPU_LINE in line]
+    found = lines[0] if lines else "none (the kernel emulates floating point)"
+    if lines and not HAS_FPU[cpu]:
+        raise Failure("an FPU on the %s, which has none: %s" % (cpu, found))
+    if not lines and HAS_FPU[cpu]:
+        raise Failure("no FPU on the %s: no '%s' line from the kernel" % (cpu, FPU_LINE))
+    return found
+
+
+def play(machine, title, newgame, cpu):
     figures = []
     machine.power_on()
     # A screen dump holds the emulator up a little: none until the program starts.
     machine.wait_for_serial("ff-boot: start", 30)
+    figures.append(("FPU", fpu(machine.serial(), cpu)))
     # Keys sent before the program has set its mode are lost: the title comes first.
     _, screen = machine.wait_for_screen(title, 30, first=True)
     at_title = machine.elapsed()
@@ -381,7 +398,7 @@ def main():
     parser.add_argument("--newgame", required=True, help="the snapshot tool's new game")
     parser.add_argument("--work", required=True, help="folder for the console log and dumps")
     parser.add_argument("--qemu", default="qemu-system-mipsel")
-    parser.add_argument("--cpu", default="24Kf",
+    parser.add_argument("--cpu", default="24Kf", choices=sorted(HAS_FPU),
                         help="24Kf, or 4KEc: no FPU, the kernel emulates floating point")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
@@ -392,7 +409,7 @@ def main():
     try:
         title = Reference("title page", read_png(args.title))
         newgame = Reference("new game", read_png(args.newgame))
-        figures = play(machine, title, newgame)
+        figures = play(machine, title, newgame, args.cpu)
     except Failure as e:
         print("boot test (%s): FAILED: %s" % (args.cpu, e))
         print("serial console (%s):\n%s" % (machine.serial_path, machine.serial()))

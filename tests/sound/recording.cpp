@@ -1,0 +1,435 @@
+// The whole handheld program in real time with SDL's disk audio driver, which writes what the
+// mixer sends to the device into a file. A driver thread plays a short scripted run (keys and
+// the mouse pushed as events) and notes, from the game's globals and its own key presses, when
+// each effect must begin. The recording must then be exactly the sum of the effects' own
+// waveforms (data/sounds/*.wav), each begun within a buffer or two of its event, and nothing
+// else: no other sound, nothing during the attract pages, no clipped sample.
+//
+//   sound_recording game|tipover|silent WORK_DIR
+//
+// game: the title page, a game (a shot that hits, the cannon crushed, a weight landed), the
+// initials page (a letter stepped, three confirmed), the title page again. tipover: a game in
+// which the cannon is held to the right until the board tips over. silent: a game with a shot,
+// without --sound: the recording is all zeros.
+#include "fulcrum.h"
+#include "sound.h"
+
+#include "events.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+int handheld_main(int argc, char **argv);
+
+namespace {
+
+const int BUFFER = 1024; // sample frames per mixer callback, as the game opens the audio
+
+std::string recording_path;
+std::atomic<bool> game_over(false);
+int failures;
+
+void fail(const std::string &why) {
+    fprintf(stderr, "FAIL: %s\n", why.c_str());
+    failures++;
+}
+
+// Sample frames the device has been sent so far; a sound asked for now begins at the next
+// buffer, which is about here.
+long written(void) {
+    struct stat st;
+    return stat(recording_path.c_str(), &st) == 0 ? (long)st.st_size / 4 : 0;
+}
+
+struct expectation {
+    int effect;
+    long from, to; // the window its first sample must fall in
+    std::string why;
+};
+std::vector<expectation> expected;
+
+// An effect of an event seen now begins within a few buffers; one of a key pushed now waits
+// for the game's next frame too, which a busy machine may delay.
+void expect_now(int effect, const std::string &why, int buffers = 3) {
+    long at = written();
+    expected.push_back({effect, at - BUFFER, at + buffers * BUFFER, why});
+}
+
+void expect_after_key(int effect, const std::string &why) {
+    expect_now(effect, why, 7);
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void press(SDLKey key) {
+    SDL_Event e = key_down(key);
+    SDL_PushEvent(&e);
+    e = key_up(key);
+    SDL_PushEvent(&e);
+}
+
+// Watches the game's globals for the events that play an effect.
+struct watcher {
+    int limit; // the row below which an end of the board sets a detonator off
+    int last_score = 0, last_landed = 0, last_level = 1;
+    bool exploding = false, tipping = false;
+    long tip_at_ms = -1;
+    int crushes = 0, lands = 0, tips = 0;
+
+    static int landed_count(void) {
+        int n = 0;
+        for (int i = 0; i < NUM_MONSTERS; i++)
+            n += monsters[i].alive && monsters[i].landed;
+        return n;
+    }
+    void poll(void) {
+        if (score > last_score)
+            expect_now(SOUND_HIT, "a weight shot down");
+        last_score = score;
+        int landed = landed_count();
+        if (landed > last_landed) {
+            expect_now(SOUND_LAND, "a weight landed");
+            lands++;
+        }
+        last_landed = landed;
+        if (level > last_level && last_level >= 1) // not the first game's start
+            expect_now(SOUND_LEVEL, "a new level");
+        last_level = level;
+        if (player_exploding != 0 && !exploding) {
+            expect_now(SOUND_CRUSH, "the cannon crushed");
+            crushes++;
+        }
+        exploding = player_exploding != 0;
+        bool past = board_y(0) > limit || board_y(319) > limit;
+        if (past && !tipping) {
+            expect_now(SOUND_EXPLOSION, "the board tipped over");
+            tips++;
+            // The countdown's numbers follow four flashes of 200 ms, a second apart; each
+            // window is placed by the device's own progress when its time comes.
+            for (int k = 0; k < 3; k++) {
+                sleep_ms(k == 0 ? 800 : 1000);
+                expect_now(SOUND_COUNTDOWN, "countdown " + std::to_string(3 - k));
+            }
+        }
+        tipping = past;
+    }
+    // Polls for ms milliseconds.
+    void run(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end && !game_over) {
+            poll();
+            sleep_ms(1);
+        }
+    }
+    // Polls until done() holds, for at most ms milliseconds.
+    template <class F> bool until(F done, int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end && !game_over) {
+            poll();
+            if (done())
+                return true;
+            sleep_ms(1);
+        }
+        return false;
+    }
+};
+
+// Where the cannon should go: under the lowest falling weight, or (away) the column farthest
+// from every falling weight; -1 while none falls.
+int steer_x(bool away) {
+    int w = img_w(IMG_BADDIE1), lowest = -1;
+    std::vector<int> falling;
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        const monster_type &m = monsters[i];
+        if (!m.alive || !m.falling || m.landed)
+            continue;
+        falling.push_back(m.x + w / 2);
+        if (lowest < 0 || m.y > monsters[lowest].y)
+            lowest = i;
+    }
+    if (lowest < 0)
+        return -1;
+    if (!away)
+        return monsters[lowest].x + w / 2;
+    int best = 40, best_gap = -1;
+    for (int x = 40; x <= 280; x += 10) {
+        int gap = 1000;
+        for (int f : falling)
+            gap = std::min(gap, abs(f - x));
+        if (gap > best_gap) {
+            best = x;
+            best_gap = gap;
+        }
+    }
+    return best;
+}
+
+// Sends the cannon toward steer_x until done() holds.
+template <class F> bool steer(watcher &w, bool away, F done, int ms) {
+    int last = -1;
+    return w.until(
+        [&] {
+            int x = steer_x(away);
+            if (x >= 0 && x != last) {
+                SDL_Event e = mouse_motion(x, 100);
+                SDL_PushEvent(&e);
+                last = x;
+            }
+            return done();
+        },
+        ms);
+}
+
+void drive(const std::string &scenario) {
+    // The program is up once the device has had a few buffers.
+    while ((written() < 4 * BUFFER || images[NUM_IMAGES - 1] == NULL) && !game_over)
+        sleep_ms(1);
+    watcher w;
+    w.limit = HEIGHT - img_h(IMG_DETONATOR);
+    w.run(700); // the title page
+    press(SDLK_SPACE);
+    w.run(300);
+    if (scenario == "silent") {
+        press(SDLK_SPACE);
+        w.run(500);
+        press(SDLK_ESCAPE);
+        w.run(300);
+    } else if (scenario == "game") {
+        expect_after_key(SOUND_FIRE, "the ball fired");
+        press(SDLK_SPACE);
+        w.run(300);
+        // Out of the way until a weight lands, then under the next.
+        if (!steer(
+                w, true, [&w] { return w.lands > 0; }, 6000))
+            fail("no weight landed");
+        if (!steer(
+                w, false, [&w] { return w.crushes > 0; }, 6000))
+            fail("no weight fell on the cannon");
+        w.run(300);
+        expect_after_key(SOUND_HIGH_SCORE, "the initials page");
+        press(SDLK_ESCAPE);
+        w.run(300);
+        expect_after_key(SOUND_LETTER, "a letter stepped");
+        press(SDLK_UP);
+        w.run(250);
+        for (int i = 0; i < 3; i++) {
+            expect_after_key(SOUND_CONFIRM, "a letter confirmed");
+            press(SDLK_RETURN);
+            w.run(250);
+        }
+        w.run(400); // the title page again
+    } else if (scenario == "tipover") {
+        SDL_Event e = key_down(SDLK_RIGHT);
+        SDL_PushEvent(&e);
+        if (!w.until([&w] { return w.tips > 0; }, 10000))
+            fail("the board never tipped over");
+        w.run(300);
+        press(SDLK_ESCAPE);
+        w.run(300);
+    }
+    SDL_Event q = quit_event();
+    SDL_PushEvent(&q);
+}
+
+std::vector<short> read_samples(const std::string &path, size_t skip) {
+    std::vector<short> v;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == NULL)
+        return v;
+    fseek(f, (long)skip, SEEK_SET);
+    unsigned char b[2];
+    while (fread(b, 1, 2, f) == 2)
+        v.push_back((short)(b[0] | b[1] << 8));
+    fclose(f);
+    return v;
+}
+
+struct placed {
+    int effect;
+    long start, end;
+};
+
+// Explains the recording as effects begun at buffer boundaries, one, two or three at a time.
+// Returns false where no such explanation fits.
+bool explain(const std::vector<short> &left, const std::vector<std::vector<short>> &waves,
+             std::vector<placed> &found) {
+    long n = (long)left.size();
+    std::vector<int> mix(n, 0);
+    auto playing = [&](int effect, long at) -> placed * {
+        for (placed &p : found)
+            if (p.effect == effect && p.start < at && p.end > at)
+                return &p;
+        return nullptr;
+    };
+    // What the buffer at `at` would hold with these effects begun there.
+    auto fits = [&](const std::vector<int> &set, long at) {
+        long end = std::min(n, at + BUFFER);
+        std::vector<placed *> olds;
+        for (int e : set)
+            olds.push_back(playing(e, at));
+        for (long i = at; i < end; i++) {
+            long v = mix[i];
+            for (size_t k = 0; k < set.size(); k++) {
+                int e = set[k];
+                placed *old = olds[k];
+                if (old != nullptr && i < old->end)
+                    v -= waves[e][i - old->start]; // a repeat cuts the sound short
+                if (i - at < (long)waves[e].size())
+                    v += waves[e][i - at];
+            }
+            if (v != left[i])
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<int>> sets;
+    for (int a = 0; a < NUM_SOUNDS; a++) {
+        sets.push_back({a});
+        for (int b = a + 1; b < NUM_SOUNDS; b++) {
+            sets.push_back({a, b});
+            for (int c = b + 1; c < NUM_SOUNDS; c++)
+                sets.push_back({a, b, c});
+        }
+    }
+    for (long at = 0; at < n; at += BUFFER) {
+        long end = std::min(n, at + BUFFER);
+        bool same = true;
+        for (long i = at; i < end && same; i++)
+            same = mix[i] == left[i];
+        if (same)
+            continue;
+        const std::vector<int> *hit = nullptr;
+        for (const std::vector<int> &s : sets)
+            if (fits(s, at)) {
+                hit = &s;
+                break;
+            }
+        if (hit == nullptr) {
+            fail("the buffer at sample " + std::to_string(at) + " (" +
+                 std::to_string(at * 1000 / 44100) + " ms) is no sum of the effects");
+            return false;
+        }
+        for (int e : *hit) {
+            placed *old = playing(e, at);
+            if (old != nullptr) {
+                for (long i = at; i < std::min(n, old->end); i++)
+                    mix[i] -= waves[e][i - old->start];
+                old->end = at;
+            }
+            placed p = {e, at, at + (long)waves[e].size()};
+            for (long i = at; i < std::min(n, p.end); i++)
+                mix[i] += waves[e][i - at];
+            found.push_back(p);
+        }
+    }
+    return true;
+}
+
+void check_recording(bool sound) {
+    std::vector<short> raw = read_samples(recording_path, 0);
+    if (raw.size() < 2 * 44100) {
+        fail("the recording holds only " + std::to_string(raw.size() / 2) + " sample frames");
+        return;
+    }
+    std::vector<short> left;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        if (raw[i] != raw[i + 1]) {
+            fail("the channels differ at sample " + std::to_string(i / 2));
+            return;
+        }
+        if (raw[i] == 32767 || raw[i] == -32768) {
+            fail("a clipped sample at " + std::to_string(i / 2));
+            return;
+        }
+        left.push_back(raw[i]);
+    }
+    if (!sound) {
+        for (size_t i = 0; i < left.size(); i++)
+            if (left[i] != 0) {
+                fail("sound without --sound at sample " + std::to_string(i));
+                return;
+            }
+        printf("%zu sample frames, all zero\n", left.size());
+        return;
+    }
+    std::vector<std::vector<short>> waves;
+    for (int e = 0; e < NUM_SOUNDS; e++) {
+        waves.push_back(read_samples(std::string("data/sounds/") + sound_names[e] + ".wav", 44));
+        if (waves.back().empty())
+            fail(std::string("cannot read data/sounds/") + sound_names[e] + ".wav");
+    }
+    std::vector<placed> found;
+    if (!explain(left, waves, found))
+        return;
+    std::vector<bool> used(found.size(), false);
+    for (const expectation &x : expected) {
+        bool matched = false;
+        for (size_t i = 0; i < found.size() && !matched; i++) {
+            if (!used[i] && found[i].effect == x.effect && found[i].start >= x.from &&
+                found[i].start <= x.to) {
+                used[i] = matched = true;
+                printf("%-9s at %6ld ms: %s\n", sound_names[x.effect],
+                       found[i].start * 1000 / 44100, x.why.c_str());
+            }
+        }
+        if (!matched)
+            fail(std::string(sound_names[x.effect]) + " missing for " + x.why + " (samples " +
+                 std::to_string(x.from) + " to " + std::to_string(x.to) + ")");
+    }
+    for (size_t i = 0; i < found.size(); i++)
+        if (!used[i])
+            fail(std::string("an unexpected ") + sound_names[found[i].effect] + " at " +
+                 std::to_string(found[i].start * 1000 / 44100) + " ms");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: sound_recording game|tipover|silent WORK_DIR\n");
+        return 2;
+    }
+    std::string scenario = argv[1], dir = argv[2];
+    bool sound = scenario != "silent";
+    recording_path = dir + "/" + scenario + ".raw";
+    remove(recording_path.c_str());
+    std::string home = dir + "/home-" + scenario;
+    mkdir(home.c_str(), 0755);
+    std::string copy = "cp tests/attract/fixtures/low-table.rc '" + home + "/.fulcrumfrenzyrc'";
+    if (system(copy.c_str()) != 0)
+        return 2;
+    setenv("HOME", home.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording_path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "23", 1); // a 1024-sample buffer every 23 ms: real time
+
+    std::vector<std::string> args = {"fulcrumfrenzy-handheld", "--record-scores"};
+    if (sound)
+        args.push_back("--sound");
+    std::vector<char *> av;
+    for (std::string &a : args)
+        av.push_back(&a[0]);
+    av.push_back(NULL);
+
+    std::thread driver(drive, scenario);
+    int status = handheld_main((int)args.size(), av.data());
+    game_over = true;
+    driver.join();
+    if (status != 0)
+        fail("the program's status is " + std::to_string(status));
+    check_recording(sound);
+    printf("%s: %d failed\n", scenario.c_str(), failures);
+    return failures == 0 ? 0 : 1;
+}
