@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
 # built for their processors with their tests under emulation, the static device builds with
-# their packages, and the handheld's package played on an emulated MIPS machine.
+# their packages, and the handheld's package played on an emulated MIPS machine; last, a whole
+# release made twice from those builds and checked.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -61,5 +62,8 @@ cat build-device-mipsel/ci.log build-device-armel/ci.log
 
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
+
+step "the release: made twice alike, its files checked, the source tarball built, the web zip played"
+tests/release/run.sh --jobs "$jobs"
 
 printf '\nAll builds and tests passed in %ss.\n' "$(($(date +%s) - start))"

@@ -28,6 +28,7 @@ static const char usage[] =
     "  --sound            play the sound effects\n"
     "  --no-sound         play silent (the default)\n"
     "  --help             show this help and exit\n"
+    "  --version          show the program's name and version and exit\n"
     "\n"
     "With no option the game plays exactly as on the handheld. A later option overrides an\n"
     "earlier one.\n";
@@ -56,6 +57,9 @@ int parse_options(int argc, char **argv) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) {
             printf(usage, name);
+            return 0;
+        } else if (strcmp(arg, "--version") == 0) {
+            printf("%s %s\n", name, FF_VERSION);
             return 0;
         } else if (strcmp(arg, "--fullscreen") == 0) {
             fullscreen_wanted = 1;

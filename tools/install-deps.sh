@@ -9,6 +9,8 @@ emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)
     # The Debian package: its build tools and the validators of the package, the desktop
     # entry, the metadata and the manual page.
     packages="$packages dpkg-dev lintian desktop-file-utils appstream man-db groff-base"
+    # The test of the code host's workflows reads their YAML.
+    packages="$packages python3-yaml"
     # The static device build fetches Debian's sources of musl and the libraries
     # (dpkg-source unpacks them); the device packages are a squashfs image, a zip, an ar
     # archive (binutils) and a tar.gz.

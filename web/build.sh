@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the browser version into build-web/: the page, the game's script, its WebAssembly and
-# its pictures. Needs Debian's emscripten. Usage: web/build.sh [output folder]
+# its pictures, and the icon. Needs Debian's emscripten. Usage: web/build.sh [output folder]
 set -e
 cd "$(dirname "$0")/.."
 out="${1:-build-web}"
@@ -12,6 +12,7 @@ if ! command -v em++ >/dev/null 2>&1; then
 fi
 # Debian's emscripten runs its optimiser's JavaScript tools with the system's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+version=$(tools/version.sh)
 
 # Every game module in src/, plus the browser profile.
 # -sASYNCIFY: the game's loops block in SDL_Delay, which then hands control back to the page.
@@ -19,7 +20,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # leaves the WAVs to Mix_LoadWAV, which plays them through the page's AudioContext).
 # -lidbfs.js: the home folder is kept in IndexedDB.
 # -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
-em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
+em++ -std=c++17 -O2 -Wall -Wextra -Isrc -DFF_VERSION="\"$version\"" \
     src/*.cpp src/platform/web.cpp src/platform/handheld_keys.cpp \
     -sASYNCIFY \
     -lidbfs.js \
@@ -29,5 +30,12 @@ em++ -std=c++17 -O2 -Wall -Wextra -Isrc \
     -sEXIT_RUNTIME=0 \
     -sENVIRONMENT=web \
     -o "$out/fulcrumfrenzy.js"
-cp web/index.html "$out/index.html"
+# The packager names its data with a random UUID (only a preload cache, not used here, reads
+# it); one made from the data itself keeps two builds of the same sources byte for byte alike.
+uuid=$(sha256sum "$out/fulcrumfrenzy.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\).*/\1-\2-\3-\4-\5/')
+sed -i "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" "$out/fulcrumfrenzy.js"
+grep -q "\"package_uuid\":\"$uuid\"" "$out/fulcrumfrenzy.js" ||
+    { echo "web/build.sh: the data's UUID was not found in the script" >&2; exit 1; }
+sed "s/@FF_VERSION@/$version/g" web/index.html >"$out/index.html"
+cp data/icons/fulcrumfrenzy-48.png "$out/icon.png"
 echo "web/build.sh: built $out/index.html"

@@ -95,9 +95,9 @@ TEST(Options, SoundIsOffUnlessAskedForAndTheLastWordWins) {
 
 TEST(Options, ABadOptionIsOneLineAndStatusTwo) {
     const std::vector<std::string> bad[] = {
-        {"--frobnicate"},  {"-x"},           {"game.rc"},         {"--scale"},
-        {"--scale", "0"},  {"--scale", "9"}, {"--scale", "2x"},   {"--scale="},
-        {"--scale", "-1"}, {"--help=yes"},   {"--gamepad", "--x"}};
+        {"--frobnicate"},  {"-x"},           {"game.rc"},          {"--scale"},
+        {"--scale", "0"},  {"--scale", "9"}, {"--scale", "2x"},    {"--scale="},
+        {"--scale", "-1"}, {"--help=yes"},   {"--gamepad", "--x"}, {"--version=1"}};
     for (const auto &args : bad) {
         parsed p = parse(args);
         std::string where = testing::PrintToString(args);
@@ -115,9 +115,18 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     EXPECT_EQ(p.err, "");
     for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
                              "--no-gamepad", "--record-scores", "--no-record-scores",
-                             "--hide-cursor", "--sound", "--no-sound", "--help"})
+                             "--hide-cursor", "--sound", "--no-sound", "--help", "--version"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
+}
+
+TEST(Options, VersionIsOneLineOfNameAndNumberAndStopsBeforeTheRest) {
+    parsed p = parse({"--scale", "2", "--version", "--frobnicate"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.out, "fulcrumfrenzy-handheld " FF_VERSION "\n");
+    EXPECT_TRUE(testing::internal::RE::FullMatch(FF_VERSION, "[0-9]+\\.[0-9]+(\\.[0-9]+)?"))
+        << FF_VERSION;
 }
 
 } // namespace

@@ -126,7 +126,14 @@ log "libraries ready ($(($(date +%s) - t0)) s so far)"
 # -------------------------------------------------------------------- game
 # Only the program that this processor's packages carry.
 log "configuring and building fulcrumfrenzy-$PROGRAM in $B"
-cmake -S "$REPO" -B "$B" -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/toolchains/device-musl.cmake" \
+# A cache configured with another toolchain (an older build folder) keeps its compiler, which
+# would build programs for the host's C library: configure such a folder afresh.
+toolchain="$REPO/cmake/toolchains/device-musl.cmake"
+if [ -f "$B/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$B/CMakeCache.txt"; then
+    rm -rf "$B/CMakeCache.txt" "$B/CMakeFiles"
+fi
+cmake -S "$REPO" -B "$B" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DFF_DEVICE_TRIPLET="$TRIPLET" -DFF_DEVICE_FLAGS="$MUSL_FLAGS" -DFF_DEVICE_PREFIX="$PREFIX" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_TESTS=OFF $ONLY \
     > "$B/configure.log" 2>&1 || { tail -n 30 "$B/configure.log" >&2; exit 1; }
