@@ -1,5 +1,6 @@
 // Command-line options. Each one switches on something beyond the handheld game (a bigger
-// window, a gamepad, entering initials, sound); with none given, both programs play as on the device.
+// window, a gamepad, entering initials, sound); with none given, both programs play as on the
+// device.
 #include "fulcrum.h"
 
 #include <stdio.h>
