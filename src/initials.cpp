@@ -129,6 +129,7 @@ int enter_initials(void) {
     memset(&e, 0, sizeof e);
     memcpy(e.letters, "AAA", 4);
     e.alt_press = SDLK_UNKNOWN;
+    sound_stop_tails(); // the game's tails end with it
     sound_play(SOUND_HIGH_SCORE);
     int frames = 0;
     Uint8 lit = 1;

@@ -30,7 +30,9 @@ void sound_init(void) {
     Mix_AllocateChannels(NUM_SOUNDS);
     for (int i = 0; i < NUM_SOUNDS; i++) {
         snprintf(path, PATH_PRINT_LIMIT, "data/sounds/%s.wav", sound_names[i]);
-        chunks[i] = Mix_LoadWAV(path);
+        // Opened apart, so that a missing file is told as such and not as the mixer's NULL.
+        SDL_RWops *rw = SDL_RWFromFile(path, "rb");
+        chunks[i] = rw != NULL ? Mix_LoadWAV_RW(rw, 1) : NULL;
         if (chunks[i] == NULL)
             fprintf(stderr, "Warning: Couldn't load sound %s: %s\n", path, Mix_GetError());
     }
@@ -43,6 +45,14 @@ void sound_play(int effect) {
         Mix_HaltChannel(effect);
         Mix_PlayChannel(effect, chunks[effect], 0);
     }
+}
+
+void sound_stop_tails(void) {
+    if (!sound_on)
+        return;
+    for (int i = 0; i < NUM_SOUNDS; i++)
+        if (i != SOUND_CONFIRM)
+            Mix_HaltChannel(i);
 }
 
 void sound_shutdown(void) {

@@ -34,6 +34,9 @@ extern const char *const sound_names[NUM_SOUNDS]; // data/sounds/NAME.wav
 void sound_init(void);
 // Starts an effect on its own channel: a repeat restarts it rather than playing twice.
 void sound_play(int effect);
+// Silences every effect still playing, so that no tail of one page rings into the next; all
+// but a confirm, which answers the very key that leaves the initials page.
+void sound_stop_tails(void);
 // Stops and frees the effects; before SDL_Quit.
 void sound_shutdown(void);
 

@@ -1,6 +1,7 @@
 // The attract cycle: title, instructions and hall of fame, 300 frames each.
 #include "display.h"
 #include "fulcrum.h"
+#include "sound.h"
 
 #include <stdio.h>
 
@@ -98,6 +99,7 @@ static void draw_page(int page) {
 int title(void) {
     int page = 0, frames = 0, result = TITLE_PLAY;
     Uint8 done = 0;
+    sound_stop_tails(); // the attract pages are silent, even of the last page's tails
     draw_title_page();
     for (;;) {
         Uint32 t0 = display_ticks();

@@ -11,8 +11,12 @@ Description format, one directive per line; lines starting with ';' are comments
                              (default 50); its loudness goes from A% to B% of PEAK (default
                              100-100)
   rest MS                    silence
-The peaks of all the sounds may add up to 32767 at most. Every file is 16-bit mono PCM at 44100 Hz, as the mixer plays it. Default mode writes the
-files; --check compares them with what the description gives.
+  together NAME NAME ...     sounds the game can play at once: the mixer adds them, so their
+                             peaks must add up to less than 32767, or the sum would clip
+A square is centred (its high and low parts cancel over a period) and scaled so that its
+louder side reaches PEAK. A sound's last part must fade to 0%, so that it ends without a
+click. Every file is 16-bit mono PCM at 44100 Hz, as the mixer plays it. Default mode writes
+the files; --check compares them with what the description gives.
 """
 import argparse
 import struct
@@ -43,9 +47,15 @@ def parse_range(text, what, line_no):
 def parse(text):
     """Returns [(name, peak, [part...])] where a part is a dict."""
     sounds = []
+    groups = []
     for line_no, raw in enumerate(text.splitlines(), 1):
         words = raw.split(";", 1)[0].split()
         if not words:
+            continue
+        if words[0] == "together":
+            if len(words) < 3:
+                raise SoundError(f"line {line_no}: expected 'together NAME NAME ...'")
+            groups.append((line_no, words[1:]))
             continue
         if words[0] == "sound":
             if len(words) != 3 or not words[2].isdigit() or not 0 < int(words[2]) <= 32767:
@@ -81,10 +91,18 @@ def parse(text):
     for name, _, parts in sounds:
         if not parts:
             raise SoundError(f"sound '{name}' has no parts")
-    # The mixer adds what plays at once; kept within 16 bits, nothing ever clips.
-    total = sum(peak for _, peak, _ in sounds)
-    if total > 32767:
-        raise SoundError(f"the peaks add up to {total}, more than 32767")
+        sounding = [p for p in parts if p["wave"] != "rest"]
+        if not sounding or sounding[-1]["fade"][1] != 0:
+            raise SoundError(f"sound '{name}' must fade to 0% at its end")
+    peaks = {name: peak for name, peak, _ in sounds}
+    for line_no, names in groups:
+        unknown = [n for n in names if n not in peaks]
+        if unknown:
+            raise SoundError(f"line {line_no}: no sound '{unknown[0]}'")
+        total = sum(peaks[n] for n in names)
+        if total >= 32767:
+            raise SoundError(f"line {line_no}: the peaks of {' '.join(names)} add up to "
+                             f"{total}, which could clip (less than 32767 is safe)")
     return sounds
 
 
@@ -92,7 +110,9 @@ def render(peak, parts):
     """The sound's samples. The phase and the noise register carry over from part to part."""
     samples = []
     phase = 0.0
-    lfsr = 1  # 15-bit noise register, as the old sound chips had
+    # 15-bit noise register, as the old sound chips had; started where the short bursts
+    # come out centred (a start of 1 gives a run of fourteen lows first)
+    lfsr = 0x4B2D
     level = 1.0
     for part in parts:
         n = part["ms"] * RATE // 1000
@@ -117,7 +137,9 @@ def render(peak, parts):
             else:
                 phase -= int(phase)
                 if part["wave"] == "square":
-                    value = 1.0 if phase < part["duty"] else -1.0
+                    duty = part["duty"]
+                    side = max(duty, 1 - duty)
+                    value = (1 - duty) / side if phase < duty else -duty / side
                 else:
                     value = 4 * phase - 1 if phase < 0.5 else 3 - 4 * phase
             samples.append(int(round(peak * amp * value)))

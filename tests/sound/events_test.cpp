@@ -36,8 +36,9 @@ std::string noted(void) {
         int step = 0;
         for (size_t m : marks)
             step += m <= i;
+        int effect = fake_sounds_played[i];
         text += (text.empty() ? "" : " ") + std::to_string(step) + ":" +
-                effect_names[fake_sounds_played[i]];
+                (effect == FAKE_SOUND_STOP_TAILS ? "stop" : effect_names[effect]);
     }
     return text;
 }
@@ -185,7 +186,8 @@ class PageSounds : public ::testing::Test {
 };
 std::string PageSounds::home_dir;
 
-// Every page of the cycle shown, stepped through with Left and Right, then left with Escape.
+// Every page of the cycle shown, stepped through with Left and Right, then left with Escape;
+// whatever still rang from the page before is stopped before the first frame.
 TEST_F(PageSounds, TheAttractPagesAreSilent) {
     harness_idle(700);
     harness_script({key_down(SDLK_RIGHT)});
@@ -194,9 +196,10 @@ TEST_F(PageSounds, TheAttractPagesAreSilent) {
     harness_script({key_down(SDLK_ESCAPE)});
     start_noting();
     EXPECT_EQ(title(), 2);
-    EXPECT_EQ(noted(), "");
+    EXPECT_EQ(noted(), "0:stop");
 }
 
+// The page opens by silencing the game's tails; a score that opens no page leaves them alone.
 struct entry_case {
     const char *name;
     int score;
@@ -216,8 +219,11 @@ const entry_case entry_cases[] = {
       {key_down(SDLK_RETURN)},
       {key_down(SDLK_RETURN)},
       {key_down(SDLK_RETURN)}},
-     "0:highscore 1:letter 3:letter 4:confirm 5:confirm 6:confirm"},
-    {"EscapeIsSilent", 450, {{key_down(SDLK_UP)}, {key_down(SDLK_ESCAPE)}}, "0:highscore 1:letter"},
+     "0:stop 0:highscore 1:letter 3:letter 4:confirm 5:confirm 6:confirm"},
+    {"EscapeIsSilent",
+     450,
+     {{key_down(SDLK_UP)}, {key_down(SDLK_ESCAPE)}},
+     "0:stop 0:highscore 1:letter"},
     {"AScoreThatEarnsNoRowIsSilent", 50, {{key_down(SDLK_UP)}}, ""},
 };
 

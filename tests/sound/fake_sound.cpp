@@ -30,6 +30,10 @@ void sound_play(int effect) {
     fake_sounds_played.push_back(effect);
 }
 
+void sound_stop_tails(void) {
+    fake_sounds_played.push_back(FAKE_SOUND_STOP_TAILS);
+}
+
 void sound_shutdown(void) {
     fake_sound_shutdowns++;
 }

@@ -6,8 +6,10 @@
 
 #include <vector>
 
-extern std::vector<int> fake_sounds_played; // each sound_play's effect, in order
-extern int fake_sound_inits;                // sound_init calls
-extern int fake_sound_shutdowns;            // sound_shutdown calls
+// Each sound_play's effect in order, with sound_stop_tails as FAKE_SOUND_STOP_TAILS among them.
+const int FAKE_SOUND_STOP_TAILS = -1;
+extern std::vector<int> fake_sounds_played;
+extern int fake_sound_inits;     // sound_init calls
+extern int fake_sound_shutdowns; // sound_shutdown calls
 
 #endif

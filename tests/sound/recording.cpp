@@ -7,10 +7,10 @@
 //
 //   sound_recording game|tipover|silent WORK_DIR
 //
-// game: the title page, a game (a shot that hits, the cannon crushed, a weight landed), the
-// initials page (a letter stepped, three confirmed), the title page again. tipover: a game in
-// which the cannon is held to the right until the board tips over. silent: a game with a shot,
-// without --sound: the recording is all zeros.
+// game: the title page, a game (a shot aimed at a weight and hitting it, the cannon crushed, a
+// weight landed), the initials page (a letter stepped, three confirmed), the title page again.
+// tipover: a game in which the cannon is held to the right until the board tips over. silent: a
+// game with a shot, without --sound: the recording is all zeros.
 #include "fulcrum.h"
 #include "sound.h"
 
@@ -49,6 +49,9 @@ long written(void) {
     struct stat st;
     return stat(recording_path.c_str(), &st) == 0 ? (long)st.st_size / 4 : 0;
 }
+
+// The game's sound_stop_tails among the effects, seen where it cuts something short.
+const int STOP_TAILS = -1;
 
 struct expectation {
     int effect;
@@ -175,6 +178,29 @@ int steer_x(bool away) {
     return best;
 }
 
+// A weight still up, the lowest first, once the cannon is under its centre; -1 until then,
+// while the cannon is sent toward it.
+int aimed_weight(void) {
+    int w = img_w(IMG_BADDIE1), target = -1;
+    for (int i = 0; i < NUM_MONSTERS; i++) {
+        const monster_type &m = monsters[i];
+        if (m.alive && !m.landed && (target < 0 || m.y > monsters[target].y))
+            target = i;
+    }
+    if (target < 0)
+        return -1;
+    int x = monsters[target].x + w / 2;
+    if (abs(cannon_x + CENTRE_X - x) <= 2)
+        return target;
+    static int sent = -1;
+    if (x != sent) {
+        SDL_Event e = mouse_motion(x, 100);
+        SDL_PushEvent(&e);
+        sent = x;
+    }
+    return -1;
+}
+
 // Sends the cannon toward steer_x until done() holds.
 template <class F> bool steer(watcher &w, bool away, F done, int ms) {
     int last = -1;
@@ -206,8 +232,18 @@ void drive(const std::string &scenario) {
         press(SDLK_ESCAPE);
         w.run(300);
     } else if (scenario == "game") {
-        expect_after_key(SOUND_FIRE, "the ball fired");
-        press(SDLK_SPACE);
+        // Under a weight that has not landed, then a shot at it, until one is shot down.
+        bool shot_down = false;
+        for (int tries = 0; tries < 5 && !shot_down; tries++) {
+            if (!w.until([] { return aimed_weight() >= 0; }, 3000))
+                break;
+            expect_after_key(SOUND_FIRE, "the ball fired");
+            press(SDLK_SPACE);
+            int before = score;
+            shot_down = w.until([before] { return score > before; }, 1000);
+        }
+        if (!shot_down)
+            fail("no weight shot down: the hit went unheard");
         w.run(300);
         // Out of the way until a weight lands, then under the next.
         if (!steer(
@@ -217,7 +253,9 @@ void drive(const std::string &scenario) {
                 w, false, [&w] { return w.crushes > 0; }, 6000))
             fail("no weight fell on the cannon");
         w.run(300);
+        // Escape ends the game while the crush still rings: the initials page cuts it short.
         expect_after_key(SOUND_HIGH_SCORE, "the initials page");
+        expect_after_key(STOP_TAILS, "the initials page");
         press(SDLK_ESCAPE);
         w.run(300);
         expect_after_key(SOUND_LETTER, "a letter stepped");
@@ -260,8 +298,12 @@ struct placed {
     long start, end;
 };
 
-// Explains the recording as effects begun at buffer boundaries, one, two or three at a time.
-// Returns false where no such explanation fits.
+std::string effect_name(int effect) {
+    return effect == STOP_TAILS ? "stop" : sound_names[effect];
+}
+
+// Explains the recording as effects begun at buffer boundaries, one, two or three at a time,
+// maybe after a stop of the tails. Returns false where no such explanation fits.
 bool explain(const std::vector<short> &left, const std::vector<std::vector<short>> &waves,
              std::vector<placed> &found) {
     long n = (long)left.size();
@@ -272,22 +314,30 @@ bool explain(const std::vector<short> &left, const std::vector<std::vector<short
                 return &p;
         return nullptr;
     };
-    // What the buffer at `at` would hold with these effects begun there.
-    auto fits = [&](const std::vector<int> &set, long at) {
+    auto tails = [&](long at) {
+        std::vector<placed *> v;
+        for (int e = 0; e < NUM_SOUNDS; e++)
+            if (placed *p = e != SOUND_CONFIRM ? playing(e, at) : nullptr)
+                v.push_back(p);
+        return v;
+    };
+    // What the buffer at `at` would hold with these effects begun there; a repeat cuts the
+    // sound short, and so does a stop, every sound but a confirm.
+    auto fits = [&](const std::vector<int> &set, long at, bool stop) {
         long end = std::min(n, at + BUFFER);
-        std::vector<placed *> olds;
-        for (int e : set)
-            olds.push_back(playing(e, at));
+        std::vector<placed *> cut = stop ? tails(at) : std::vector<placed *>();
+        if (!stop)
+            for (int e : set)
+                if (placed *p = playing(e, at))
+                    cut.push_back(p);
         for (long i = at; i < end; i++) {
             long v = mix[i];
-            for (size_t k = 0; k < set.size(); k++) {
-                int e = set[k];
-                placed *old = olds[k];
-                if (old != nullptr && i < old->end)
-                    v -= waves[e][i - old->start]; // a repeat cuts the sound short
+            for (placed *p : cut)
+                if (i < p->end)
+                    v -= waves[p->effect][i - p->start];
+            for (int e : set)
                 if (i - at < (long)waves[e].size())
                     v += waves[e][i - at];
-            }
             if (v != left[i])
                 return false;
         }
@@ -310,23 +360,37 @@ bool explain(const std::vector<short> &left, const std::vector<std::vector<short
         if (same)
             continue;
         const std::vector<int> *hit = nullptr;
-        for (const std::vector<int> &s : sets)
-            if (fits(s, at)) {
-                hit = &s;
-                break;
-            }
+        static const std::vector<int> none;
+        bool stop = false;
+        for (int with_stop = 0; with_stop < 2 && hit == nullptr; with_stop++) {
+            if (with_stop && fits(none, at, true))
+                hit = &none;
+            for (size_t k = 0; k < sets.size() && hit == nullptr; k++)
+                if (fits(sets[k], at, with_stop))
+                    hit = &sets[k];
+            stop = with_stop;
+        }
         if (hit == nullptr) {
             fail("the buffer at sample " + std::to_string(at) + " (" +
                  std::to_string(at * 1000 / 44100) + " ms) is no sum of the effects");
             return false;
         }
+        std::vector<placed *> cut;
+        if (stop) {
+            cut = tails(at);
+        } else {
+            for (int e : *hit)
+                if (placed *p = playing(e, at))
+                    cut.push_back(p);
+        }
+        for (placed *old : cut) {
+            for (long i = at; i < std::min(n, old->end); i++)
+                mix[i] -= waves[old->effect][i - old->start];
+            old->end = at;
+        }
+        if (stop)
+            found.push_back({STOP_TAILS, at, at}); // after the cuts: it may move what they point at
         for (int e : *hit) {
-            placed *old = playing(e, at);
-            if (old != nullptr) {
-                for (long i = at; i < std::min(n, old->end); i++)
-                    mix[i] -= waves[e][i - old->start];
-                old->end = at;
-            }
             placed p = {e, at, at + (long)waves[e].size()};
             for (long i = at; i < std::min(n, p.end); i++)
                 mix[i] += waves[e][i - at];
@@ -379,17 +443,17 @@ void check_recording(bool sound) {
             if (!used[i] && found[i].effect == x.effect && found[i].start >= x.from &&
                 found[i].start <= x.to) {
                 used[i] = matched = true;
-                printf("%-9s at %6ld ms: %s\n", sound_names[x.effect],
+                printf("%-9s at %6ld ms: %s\n", effect_name(x.effect).c_str(),
                        found[i].start * 1000 / 44100, x.why.c_str());
             }
         }
         if (!matched)
-            fail(std::string(sound_names[x.effect]) + " missing for " + x.why + " (samples " +
+            fail(effect_name(x.effect) + " missing for " + x.why + " (samples " +
                  std::to_string(x.from) + " to " + std::to_string(x.to) + ")");
     }
     for (size_t i = 0; i < found.size(); i++)
         if (!used[i])
-            fail(std::string("an unexpected ") + sound_names[found[i].effect] + " at " +
+            fail("an unexpected " + effect_name(found[i].effect) + " at " +
                  std::to_string(found[i].start * 1000 / 44100) + " ms");
 }
 

@@ -5,6 +5,8 @@ set(SOUND_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_test(NAME sound.Generator.ReproducesTheCommittedFiles
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/make_sounds.py --check
                  --root ${PROJECT_SOURCE_DIR})
+# What the generator refuses (sounds heard together that could clip, a loud end) and its waves.
+add_test(NAME sound.Generator.Checks COMMAND python3 ${SOUND_DIR}/generator_test.py)
 
 add_library(fake_sound STATIC ${SOUND_DIR}/fake_sound.cpp)
 target_include_directories(fake_sound PUBLIC ${SOUND_DIR} ${PROJECT_SOURCE_DIR}/src)

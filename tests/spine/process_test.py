@@ -6,6 +6,7 @@ Usage: PYTHONPATH=tests/harness process_test.py --program PATH --repo REPO --cas
 Exit status: 0 passed, 1 failed, 77 skipped (the case cannot be made on this machine).
 """
 import os
+import shutil
 import sys
 
 from runner import (DEFAULT_FILE, Skip, check, check_message, check_stored_home, copy_pictures,
@@ -69,6 +70,27 @@ def case_no_audio(program, repo, root):
     check(written == DEFAULT_FILE, f"the high-score file is {written!r}")
 
 
+def case_broken_sounds(program, repo, root):
+    # A sound that cannot be loaded costs that sound alone: one warning line naming its file.
+    cwd = play_folder(repo, root)
+    sounds = os.path.join(cwd, "data", "sounds")
+    shutil.copytree(os.path.join(repo, "data", "sounds"), sounds)
+    os.remove(os.path.join(sounds, "land.wav"))
+    with open(os.path.join(sounds, "hit.wav"), "r+b") as f:
+        f.truncate(100)
+    home = os.path.join(root, "home")
+    os.mkdir(home)
+    stderr = run_until_sigterm(program + ["--sound"], cwd, environment(home),
+                               settle=1.0 if len(program) == 1 else 4.0)
+    lines = stderr.decode("latin-1").splitlines()
+    check(len(lines) == 2, f"standard error should be two warnings, is {lines!r}")
+    for line, name in zip(lines, ["hit", "land"]):
+        start = f"Warning: Couldn't load sound data/sounds/{name}.wav: "
+        check(line.startswith(start) and len(line) > len(start),
+              f"{line!r} should be {start!r} and the reason")
+    check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
+
+
 CASES = {
     "no_images": failed_start_up(no_pictures, "dummy",
                                  "Error: Couldn't load image data/images/title.png:"),
@@ -79,6 +101,7 @@ CASES = {
     # Named driver without a display: SDL_Init fails instead of falling back to another.
     "no_video": failed_start_up(all_pictures, "x11", "Error: Couldn't initialize video:"),
     "no_audio": case_no_audio,
+    "broken_sounds": case_broken_sounds,
 }
 
 

@@ -31,7 +31,7 @@ gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
 # The real programs as processes: start-up messages, exit status and the file in HOME.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
-  set(spine_cases no_images missing_picture not_png no_video no_audio)
+  set(spine_cases no_images missing_picture not_png no_video no_audio broken_sounds)
   set(spine_emulator)
   foreach(word ${CMAKE_CROSSCOMPILING_EMULATOR})
     list(APPEND spine_emulator "--emulator=${word}")
