@@ -88,6 +88,9 @@ def case_broken_sounds(program, repo, root):
         start = f"Warning: Couldn't load sound data/sounds/{name}.wav: "
         check(line.startswith(start) and len(line) > len(start),
               f"{line!r} should be {start!r} and the reason")
+    # The missing file's reason is the open that failed, not the mixer's complaint about it.
+    check("open data/sounds/land.wav" in lines[1][len("Warning: "):].split(": ", 1)[1],
+          f"{lines[1]!r} should say the file could not be opened")
     check(names_in(home) == [".fulcrumfrenzyrc"], f"HOME holds {names_in(home)}")
 
 
