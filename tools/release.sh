@@ -1,21 +1,25 @@
 #!/bin/sh
-# tools/release.sh FOLDER [--jobs N]: every download of this version, and SHA256SUMS over them,
-# written into FOLDER and nowhere else. Builds what it needs, reusing the build folders that are
-# there (build-device-mipsel/, build-device-armel/, build-deb/, build-web/); the web zip and the
-# source tarball are packed in build-release/. Refuses a version that CHANGELOG.md has no entry
-# for. Two runs on one commit give the same bytes: every time stamp is the commit's.
+# tools/release.sh FOLDER [--jobs N] [--allow-dirty]: every download of this version, and
+# SHA256SUMS over them, copied into FOLDER. Builds what it needs, reusing (and rebuilding) the
+# build folders that are there (build-device-mipsel/, build-device-armel/, build-deb/,
+# build-web/); the web zip and the source tarball are packed in build-release/. Refuses a version
+# that CHANGELOG.md has no entry for, and a working tree with changes not committed: the programs
+# are built from the tree but the tarball and the time stamps come from the commit.
+# Two runs on one commit give the same bytes: every time stamp is the commit's.
 set -eu
 caller=$(pwd)
 cd "$(dirname "$0")/.."
 repo=$(pwd)
-usage() { echo "usage: tools/release.sh FOLDER [--jobs N]" >&2; exit 2; }
+usage() { echo "usage: tools/release.sh FOLDER [--jobs N] [--allow-dirty]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 case $1 in -*) usage ;; /*) out=$1 ;; *) out=$caller/$1 ;; esac
 shift
 jobs=$(nproc)
+allow_dirty=no
 while [ $# -gt 0 ]; do
     case $1 in
         --jobs) [ $# -ge 2 ] || usage; jobs=$2; shift ;;
+        --allow-dirty) allow_dirty=yes ;;
         *) usage ;;
     esac
     shift
@@ -27,8 +31,12 @@ version=$(tools/version.sh)
 grep -Eq "^## $(echo "$version" | sed 's/\./\\./g')( |$)" CHANGELOG.md ||
     die "CHANGELOG.md has no entry '## $version' for the version in CMakeLists.txt"
 git rev-parse --verify -q HEAD >/dev/null || die "not a git checkout: the source tarball is made by git archive"
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    [ $allow_dirty = yes ] ||
+        die "changes not committed: the programs would not match the source tarball" \
+            "(--allow-dirty for a trial)"
     say "warning: changes not committed; the source tarball holds the commit without them"
+fi
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH
 arch=$(dpkg --print-architecture)

@@ -1,9 +1,8 @@
 #!/bin/sh
 # tests/release/run.sh [--jobs N]: tools/release.sh run twice into build-release-check/; the
-# two SHA256SUMS must be equal. Then the first
-# folder is checked (check_release.py), the source tarball is built away from any git checkout
-# and both its programs are started headless, and the unpacked web zip is played in the
-# browser test.
+# two SHA256SUMS must be equal. Then the first folder is checked (check_release.py), the source
+# tarball is built with its tests away from any git checkout, a few of its tests run and both
+# its programs are started headless, and the unpacked web zip is played in the browser test.
 set -eu
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
@@ -14,9 +13,13 @@ rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A change not committed is let through here, not on CI (its checkout is clean), so that a
+# trial run works; the release script refuses one otherwise.
+dirty=
+[ -z "$(git status --porcelain --untracked-files=no)" ] || dirty=--allow-dirty
 # The script packs every package anew, so the second run packs them again at another time.
-tools/release.sh "$out/first" --jobs "$jobs"
-tools/release.sh "$out/second" --jobs "$jobs" >/dev/null
+tools/release.sh "$out/first" --jobs "$jobs" $dirty
+tools/release.sh "$out/second" --jobs "$jobs" $dirty >/dev/null
 cmp -s "$out/first/SHA256SUMS" "$out/second/SHA256SUMS" ||
     { diff "$out/first/SHA256SUMS" "$out/second/SHA256SUMS"; fail "a second run gave other sums"; }
 echo "ok - a second run gave the same SHA256SUMS"
@@ -29,10 +32,18 @@ src=$(mktemp -d /tmp/fulcrumfrenzy-source-XXXXXX)
 trap 'rm -rf "$src"' EXIT
 tar -xzf "$out/first/fulcrumfrenzy-$version.tar.gz" -C "$src"
 tree=$src/fulcrumfrenzy-$version
-(export GIT_DIR=/nonexistent GIT_CEILING_DIRECTORIES=/ &&
-    cmake -S "$tree" -B "$src/build" -DFF_TESTS=OFF >"$src/build.log" &&
-    cmake --build "$src/build" -j"$jobs" >>"$src/build.log") ||
+export GIT_DIR=/nonexistent GIT_CEILING_DIRECTORIES=/
+(cmake -S "$tree" -B "$src/build" -DFF_TESTS=ON >"$src/build.log" &&
+    cmake --build "$src/build" --target release-check-tests -j"$jobs" >>"$src/build.log") ||
     { cat "$src/build.log"; fail "the source tarball does not build"; }
+# A few seconds' worth, across the build (release-check-tests builds their programs): the
+# options and --version, the start-up of both programs, a recorded game replayed, whole runs
+# headless and in a window, the versions inside, and these release checks.
+(cd "$src/build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest -j"$jobs" \
+    -R 'Options|Startup|PhoneEntry|Replay|WholeProgram|versions_agree|^release\.' \
+    --no-tests=error >"$src/ctest.log") ||
+    { cat "$src/ctest.log"; fail "the source tarball's tests"; }
+grep 'tests passed' "$src/ctest.log"
 for program in fulcrumfrenzy-handheld fulcrumfrenzy-ezx; do
     mkdir -p "$src/home-$program"
     # Still running after two seconds, then SIGTERM quits it the normal way, saving the table.
@@ -45,7 +56,8 @@ for program in fulcrumfrenzy-handheld fulcrumfrenzy-ezx; do
     [ "$("$src/build/$program" --version)" = "$program $version" ] ||
         fail "$program from the tarball: --version"
 done
-echo "ok - the source tarball builds without git, and both its programs start and quit"
+unset GIT_DIR GIT_CEILING_DIRECTORIES
+echo "ok - the source tarball builds and tests without git, and both its programs start and quit"
 
 mkdir "$out/web"
 (cd "$out/web" && unzip -q "$out/first/fulcrumfrenzy-$version-web.zip")

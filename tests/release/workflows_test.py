@@ -2,14 +2,37 @@
 """workflows_test.py SOURCE_DIR: the code host's workflows parse, run in the README's machine
 (a debian:bookworm container), call the README's commands (./test.sh on every push and pull
 request; tools/release.sh on a version tag, whose folder's files go to the release) and stay
-short."""
+short. The release notes command is run on a small changelog, and a re-run must not fail on
+the release the first run made."""
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 import yaml
 
 MAX_LINES = 40
+# The entry of 1.0 lies between look-alikes of its heading, which the notes must leave out.
+CHANGES = """# Changes
+
+## 1.0.1 (2027-01-02)
+
+- Not this one.
+
+## 1x0 (2027-01-01)
+
+- Nor this one.
+
+## 1.0 (2026-12-25)
+
+- This one.
+
+## 0.9 (2026-01-01)
+
+- Nor this one.
+"""
 problems = []
 
 
@@ -70,6 +93,21 @@ def main():
               f"release.yml does not attach {made[0]}/* to the release")
         check(any(r.startswith(f"cd {made[0]} && sha256sum -c SHA256SUMS") for r in runs),
               "release.yml does not check the sums before attaching the files")
+        again = (rf"gh release create .*\|\| gh release upload .*\s{re.escape(made[0])}/\*"
+                 r"\s.*--clobber")
+        check(any(re.search(again, r) for r in runs),
+              "release.yml fails on a re-run: no gh release upload --clobber when create fails")
+    notes = [r for r in runs if r.rstrip().endswith(">notes.md")]
+    check(len(notes) == 1, f"release.yml does not write notes.md once: {runs}")
+    if len(notes) == 1:
+        with tempfile.TemporaryDirectory() as tmp:
+            (Path(tmp) / "tools").mkdir()
+            shutil.copy(root / "tools/version.sh", Path(tmp) / "tools/version.sh")
+            (Path(tmp) / "CMakeLists.txt").write_text("project(FulcrumFrenzy VERSION 1.0)\n")
+            (Path(tmp) / "CHANGELOG.md").write_text(CHANGES)
+            subprocess.run(["sh", "-ec", notes[0]], cwd=tmp, check=True)
+            got = (Path(tmp) / "notes.md").read_text()
+        check(got.strip() == "- This one.", f"release.yml's notes for 1.0 are {got!r}")
     check(any("tools/version.sh" in r and "GITHUB_REF_NAME" in r and r.strip().startswith("[")
               for r in runs), "release.yml does not check that the tag is the project's version")
 
