@@ -5,9 +5,6 @@
 static const int TILT_PER_PANEL_ROW = 80;
 // A load's turn (columns from the centre times its weight) per unit of tilt.
 static const int TURN_PER_TILT = 160;
-// The weights hang in two rows of nine, the second the first's mirror image about the centre.
-static const int FIRST_WEIGHT_X = 54;
-static const int WEIGHT_PITCH = 24; // columns between start columns; the mirror's weight width
 
 int score;
 int level;
@@ -41,7 +38,6 @@ void reset_monsters(int clear_landed) {
         if (clear_landed == 1)
             m->landed = 0;
         // Two interleaved rows: weight 9 + k mirrors weight k about the centre.
-        int x = FIRST_WEIGHT_X + WEIGHT_PITCH * (i % (NUM_MONSTERS / 2));
-        m->x = i < NUM_MONSTERS / 2 ? x : WIDTH - WEIGHT_PITCH - x;
+        m->x = i < 9 ? 54 + 24 * i : WIDTH + 138 - 24 * i;
     }
 }
