@@ -213,6 +213,17 @@ extern Uint8 gamepad_wanted;    // --gamepad: a joystick plays as the keys
 extern Uint8 record_scores;     // --record-scores: initials are entered after a high score
 extern Uint8 hide_cursor;       // --hide-cursor: no mouse pointer over the game
 extern Uint8 sound_wanted;      // --sound: the effects are loaded and played
+// --buttons NAME: whose buttons the player holds. Any of them makes every face button and Start
+// fire, start a game and confirm, and names that device's buttons on the pages.
+enum {
+    BUTTONS_AS_BUILT, // no --buttons: the build's own keys, exactly as on the handheld
+    BUTTONS_KEYBOARD,
+    BUTTONS_TOUCH, // the browser's on-screen buttons
+    BUTTONS_OPENDINGUX,
+    BUTTONS_RETROFW,
+    BUTTONS_MIYOO
+};
+extern int buttons_wanted;
 
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).

@@ -13,6 +13,7 @@ Uint8 gamepad_wanted = 0;
 Uint8 record_scores = 0;
 Uint8 hide_cursor = 0;
 Uint8 sound_wanted = 0;
+int buttons_wanted = BUTTONS_AS_BUILT;
 
 static const char usage[] =
     "Usage: %s [OPTION]...\n"
@@ -28,11 +29,16 @@ static const char usage[] =
     "  --hide-cursor      hide the mouse pointer (on a framebuffer SDL draws its own)\n"
     "  --sound            play the sound effects\n"
     "  --no-sound         play silent (the default)\n"
+    "  --buttons NAME     the buttons of where it runs: keyboard, touch, opendingux,\n"
+    "                     retrofw or miyoo; every face button fires and starts a game\n"
     "  --help             show this help and exit\n"
     "  --version          show the program's name and version and exit\n"
     "\n"
     "With no option the game plays exactly as on the handheld. A later option overrides an\n"
     "earlier one.\n";
+
+// The names --buttons takes, in the order of the BUTTONS_ values after BUTTONS_AS_BUILT.
+static const char *const button_names[] = {"keyboard", "touch", "opendingux", "retrofw", "miyoo"};
 
 static const char *program_name(const char *argv0) {
     if (argv0 == NULL || argv0[0] == '\0')
@@ -78,6 +84,19 @@ int parse_options(int argc, char **argv) {
             sound_wanted = 1;
         } else if (strcmp(arg, "--no-sound") == 0) {
             sound_wanted = 0;
+        } else if (strcmp(arg, "--buttons") == 0 || strncmp(arg, "--buttons=", 10) == 0) {
+            const char *value = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : NULL);
+            int found = BUTTONS_AS_BUILT;
+            for (int b = 0; value != NULL && b < BUTTONS_MIYOO; b++)
+                if (strcmp(value, button_names[b]) == 0)
+                    found = b + 1;
+            if (found == BUTTONS_AS_BUILT) {
+                fprintf(stderr,
+                        "%s: --buttons takes keyboard, touch, opendingux, retrofw or miyoo\n",
+                        name);
+                return 2;
+            }
+            buttons_wanted = found;
         } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
             const char *value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : NULL);
             int n = value != NULL ? scale_value(value) : 0;

@@ -93,6 +93,31 @@ TEST(Options, SoundIsOffUnlessAskedForAndTheLastWordWins) {
     sound_wanted = 0;
 }
 
+TEST(Options, ButtonsNameWhoseButtonsThePlayerHolds) {
+    const struct {
+        std::vector<std::string> args;
+        int status, buttons;
+    } cases[] = {{{}, -1, BUTTONS_AS_BUILT},
+                 {{"--buttons", "keyboard"}, -1, BUTTONS_KEYBOARD},
+                 {{"--buttons=touch"}, -1, BUTTONS_TOUCH},
+                 {{"--buttons", "opendingux"}, -1, BUTTONS_OPENDINGUX},
+                 {{"--buttons", "retrofw"}, -1, BUTTONS_RETROFW},
+                 {{"--buttons", "miyoo", "--sound"}, -1, BUTTONS_MIYOO},
+                 {{"--buttons", "miyoo", "--buttons", "keyboard"}, -1, BUTTONS_KEYBOARD},
+                 {{"--buttons"}, 2, BUTTONS_AS_BUILT},
+                 {{"--buttons", "gcw0"}, 2, BUTTONS_AS_BUILT},
+                 {{"--buttons="}, 2, BUTTONS_AS_BUILT},
+                 {{"--buttons", "Miyoo"}, 2, BUTTONS_AS_BUILT}};
+    for (const auto &c : cases) {
+        buttons_wanted = BUTTONS_AS_BUILT;
+        parsed p = parse(c.args);
+        std::string where = testing::PrintToString(c.args);
+        EXPECT_EQ(p.status, c.status) << where;
+        EXPECT_EQ(buttons_wanted, c.buttons) << where;
+    }
+    buttons_wanted = BUTTONS_AS_BUILT;
+}
+
 TEST(Options, ABadOptionIsOneLineAndStatusTwo) {
     const std::vector<std::string> bad[] = {
         {"--frobnicate"},  {"-x"},           {"game.rc"},          {"--scale"},
@@ -115,7 +140,8 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     EXPECT_EQ(p.err, "");
     for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
                              "--no-gamepad", "--record-scores", "--no-record-scores",
-                             "--hide-cursor", "--sound", "--no-sound", "--help", "--version"})
+                             "--hide-cursor", "--sound", "--no-sound", "--buttons NAME", "--help",
+                             "--version"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
 }
