@@ -138,10 +138,10 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     parsed p = parse({"--help", "--frobnicate"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.err, "");
-    for (const char *word : {"--scale N", "--scale auto", "--fullscreen", "--gamepad",
-                             "--no-gamepad", "--record-scores", "--no-record-scores",
-                             "--hide-cursor", "--sound", "--no-sound", "--buttons NAME", "--help",
-                             "--version"})
+    for (const char *word :
+         {"--scale N", "--scale auto", "--fullscreen", "--gamepad", "--no-gamepad",
+          "--record-scores", "--no-record-scores", "--hide-cursor", "--sound", "--no-sound",
+          "--buttons NAME", "--help", "--version"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
 }
