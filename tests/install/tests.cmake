@@ -20,3 +20,7 @@ if(FF_DPKG_PARSECHANGELOG)
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/versions_test.py ${PROJECT_SOURCE_DIR}
                    ${PROJECT_VERSION})
 endif()
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME install.plain_configure_without_googletest
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/plain_configure_test.sh ${PROJECT_SOURCE_DIR})
+endif()
