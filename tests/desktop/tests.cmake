@@ -15,7 +15,7 @@ target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld events pix
 gtest_discover_tests(desktop_layer_handheld DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "handheld."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  PROPERTIES ENVIRONMENT "${FF_TEST_ENV}")
+  PROPERTIES LABELS ${ff_area})
 
 # The real programs in a real X server. Skipped where Xvfb or the X tools are missing; left
 # out of cross builds, whose programs cannot be started from the test under the emulator.
@@ -28,5 +28,5 @@ if(TARGET fulcrumfrenzy-handheld AND TARGET fulcrumfrenzy-ezx AND NOT CMAKE_CROS
   gtest_discover_tests(desktop_window DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "desktop."
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES TIMEOUT 90 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    PROPERTIES TIMEOUT 90 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" LABELS ${ff_area})
 endif()

@@ -26,7 +26,7 @@ target_link_libraries(spine_ezx_entry PRIVATE harness test_main fulcrum sound)
 gtest_discover_tests(spine_ezx_entry DISCOVERY_MODE PRE_TEST
   TEST_PREFIX "ezx."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  PROPERTIES ENVIRONMENT "${FF_TEST_ENV}")
+  PROPERTIES LABELS ${ff_area})
 
 # The real programs as processes: start-up messages, exit status and the file in HOME.
 find_package(Python3 COMPONENTS Interpreter)
