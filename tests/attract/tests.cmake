@@ -12,6 +12,10 @@ ff_add_test(attract_pages PROFILES handheld SOURCES ${ATTRACT_DIR}/pages_test.cp
 ff_add_test(attract_initials PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/initials_test.cpp
             LIBS attract_support)
 
+# The buttons of each device family and launcher (--buttons), and the lines that name them.
+ff_add_test(attract_buttons PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/buttons_test.cpp
+            LIBS attract_support)
+
 # The whole program as a process, on the harness's clock and a script of events.
 foreach(profile handheld ezx)
   set(target attract_whole_run_${profile})
