@@ -431,8 +431,6 @@ class EachPlace : public Buttons, public ::testing::WithParamInterface<where_cas
 // program runs, does what the line says.
 TEST_P(EachPlace, TheInitialsLineNamesKeysThatWork) {
     const where_case &c = GetParam();
-    if (c.ezx != (FF_PROFILE_EZX != 0))
-        GTEST_SKIP() << "the other build's row";
     use_options(
         c.launcher != NULL
             ? (std::string(c.family) == "miyoo" ? miyoo_options() : launcher_options(c.launcher))
@@ -487,28 +485,38 @@ TEST_P(EachPlace, TheInitialsLineNamesKeysThatWork) {
     SDL_FreeSurface(ref);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Launchers, EachPlace,
-    ::testing::Values(
-        where_case{"DesktopLauncher", false, "dist/fulcrumfrenzy.in", {}, "keyboard"},
-        where_case{"PlaySh", false, "play.sh", {}, "keyboard"},
-        where_case{"Opk", false, "dist/opendingux/fulcrumfrenzy.desktop", {}, "opendingux"},
-        where_case{"RetroFWLink", false, "dist/retrofw/fulcrumfrenzy.lnk", {}, "retrofw"},
-        where_case{"MiyooPackage", false, "dist/miyoo", {}, "miyoo"},
-        // The browser's page passes one or the other, as the screen has touch or not.
-        where_case{"BrowserTouch", false, NULL, {"--record-scores", "--buttons", "touch"}, "touch"},
-        where_case{"BrowserKeyboard",
-                   false,
-                   NULL,
-                   {"--record-scores", "--buttons", "keyboard"},
-                   "keyboard"},
-        where_case{"PhoneRunSh", true, "dist/ezx/run.sh", {}, "keyboard"},
-        where_case{"PhoneGivenButtons",
-                   true,
-                   NULL,
-                   {"--record-scores", "--buttons", "opendingux"},
-                   "keyboard"}),
-    [](const ::testing::TestParamInfo<where_case> &info) { return std::string(info.param.name); });
+// The program each build's launchers start: the handheld's (which the browser runs too) or the
+// phone's.
+const where_case PLACES[] = {
+    where_case{"DesktopLauncher", false, "dist/fulcrumfrenzy.in", {}, "keyboard"},
+    where_case{"PlaySh", false, "play.sh", {}, "keyboard"},
+    where_case{"Opk", false, "dist/opendingux/fulcrumfrenzy.desktop", {}, "opendingux"},
+    where_case{"RetroFWLink", false, "dist/retrofw/fulcrumfrenzy.lnk", {}, "retrofw"},
+    where_case{"MiyooPackage", false, "dist/miyoo", {}, "miyoo"},
+    // The browser's page passes one or the other, as the screen has touch or not.
+    where_case{"BrowserTouch", false, NULL, {"--record-scores", "--buttons", "touch"}, "touch"},
+    where_case{
+        "BrowserKeyboard", false, NULL, {"--record-scores", "--buttons", "keyboard"}, "keyboard"},
+    where_case{"PhoneRunSh", true, "dist/ezx/run.sh", {}, "keyboard"},
+    where_case{"PhoneGivenButtons",
+               true,
+               NULL,
+               {"--record-scores", "--buttons", "opendingux"},
+               "keyboard"},
+};
+
+std::vector<where_case> places_of_this_build(void) {
+    std::vector<where_case> here;
+    for (const where_case &c : PLACES)
+        if (c.ezx == (FF_PROFILE_EZX != 0))
+            here.push_back(c);
+    return here;
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, EachPlace, ::testing::ValuesIn(places_of_this_build()),
+                         [](const ::testing::TestParamInfo<where_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The lines each --buttons gives: only what the strip font draws, with a cell to spare at each
 // side.
