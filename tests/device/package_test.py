@@ -348,14 +348,21 @@ def test_mpkg(package, work):
         check(all(m.isfile() or m.isdir() for m in members), "only files and folders")
         archive.extractall(folder)
     top = folder / "fulcrumfrenzy"
-    check(files_under(top) == sorted(["fulcrumfrenzy-32x15.png", "fulcrumfrenzy-71x32.png",
-                                      "fulcrumfrenzy-ezx", "fulcrumfrenzy.desktop", "run.sh"]
+    check(files_under(top) == sorted(["README.txt", "fulcrumfrenzy-32x15.png",
+                                      "fulcrumfrenzy-71x32.png", "fulcrumfrenzy-ezx",
+                                      "fulcrumfrenzy.desktop", "run.sh"]
                                      + PICTURES + SOUNDS), "file list")
+    # The package says what its program needs, and that a stock phone has not got it.
+    needs = " ".join((top / "README.txt").read_text().split()) if (top / "README.txt").is_file() else ""
+    for words in ("Linux 2.6.16 or later with the kernel's user helpers", "Linux 2.4 with the old ABI",
+                  "cannot start on a stock phone", "source tarball with the phone's SDK"):
+        check(words in needs, f"README.txt says '{words}'")
     fields = read_fields(top / "fulcrumfrenzy.desktop", "[Desktop Entry]")
     expect_fields("fulcrumfrenzy.desktop", fields, {
         "Name": "Fulcrum Frenzy", "Exec": "run.sh", "Icon": "fulcrumfrenzy-32x15.png",
         "BigIcon": "fulcrumfrenzy-71x32.png", "Comment": None, "Type": "Application",
         "Shared": "0"})
+    check("Linux 2.6.16" in fields.get("Comment", ""), "the menu's comment names the kernel it needs")
     check(png_size(top / fields.get("Icon", "-")) == (32, 15), "a 32x15 PNG icon")
     check(png_size(top / fields.get("BigIcon", "-")) == (71, 32), "a 71x32 PNG big icon")
     expect_program(top / "fulcrumfrenzy-ezx", "ARM")
