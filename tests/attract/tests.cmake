@@ -51,6 +51,14 @@ foreach(profile handheld ezx)
   endforeach()
 endforeach()
 
+# The handheld program as RetroFW's link starts it, with the family's buttons (the phone keeps
+# its own keys and has no row here).
+add_test(NAME handheld.WholeProgram.ButtonsOfRetroFW
+  COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/buttons-retrofw.script
+          ${ATTRACT_DIR}/fixtures/low-table-after-entry.rc
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:attract_whole_run_handheld>
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
 # The real program in a real X window. Skipped where Xvfb or xdotool is missing; left out of
 # cross builds, whose program cannot be started from the test under the emulator.
 if(TARGET fulcrumfrenzy-handheld AND NOT CMAKE_CROSSCOMPILING)

@@ -73,7 +73,7 @@ SDLKey key_named(const std::string &name, int line) {
         {"LEFT", SDLK_LEFT},           {"RIGHT", SDLK_RIGHT},   {"UP", SDLK_UP},
         {"DOWN", SDLK_DOWN},           {"F4", SDLK_F4},         {"TAB", SDLK_TAB},
         {"BACKSPACE", SDLK_BACKSPACE}, {"LCTRL", SDLK_LCTRL},   {"LALT", SDLK_LALT},
-        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS}};
+        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS},   {"LSHIFT", SDLK_LSHIFT}};
     auto k = keys.find(name);
     if (k != keys.end())
         return k->second;
