@@ -178,6 +178,8 @@ int title(void);
 void draw_title_page(void);
 void draw_instructions_page(void);
 void draw_hall_of_fame_page(void);
+// The same page with one row in yellow and the others in white: the row just entered.
+void draw_hall_of_fame_page_marking(int row);
 
 // What tip_over() returns: the deciding key or event the player gave during the sequence.
 enum { TIP_OVER_PLAY_ON = 0, TIP_OVER_END_GAME = 1, TIP_OVER_QUIT = 2 };
@@ -203,6 +205,9 @@ void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit)
 // After a game ended with Escape: the entry page when `score` earns a row. 1 when the player
 // quit the program there.
 int enter_initials(void);
+// The row stored by the last entry, -1 for none: the next attract cycle opens on the hall of
+// fame with it marked, and sets it back to -1.
+extern int entered_row;
 
 // Command-line additions, all off unless an option asks for them
 const int MAX_SCALE = 8;

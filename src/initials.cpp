@@ -8,8 +8,12 @@
 #include <stdio.h>
 #include <string.h>
 
-// The active cell shows for this many frames, then hides for as many.
-static const int FLASH_FRAMES = 16;
+// The active cell shows for this many frames, then hides for a short spell, so that the
+// letter being chosen can be read nearly all the time and still stands out.
+static const int LIT_FRAMES = 26;
+static const int DARK_FRAMES = 6;
+
+int entered_row = -1;
 
 int high_score_row(int new_score) {
     // Row by row from the top, so a hand-edited table in no order is still treated predictably;
@@ -47,7 +51,7 @@ void draw_initials_page(int new_score, const char *letters, int cell, Uint8 lit)
     plain[2 * cell] = ' ';
     draw_text(-1, 17 * lh, plain, 0);
     draw_text(-1, 17 * lh, active, 1);
-    draw_text(-1, 20 * lh, INITIALS_KEYS_LINE, 0);
+    draw_text(-1, 20 * lh, initials_keys_line(), 0);
     display_flip(screen);
 }
 
@@ -78,6 +82,7 @@ static void confirm_cell(entry_state *e, int row) {
     insert_high_score(row, e->letters, score);
     save_high_scores();
     sync_saved_files();
+    entered_row = row;
     e->done = 1;
 }
 
@@ -143,7 +148,7 @@ int enter_initials(void) {
             if (e.changed) {
                 frames = 0;
                 lit = 1;
-            } else if (++frames == FLASH_FRAMES) {
+            } else if (++frames == (lit ? LIT_FRAMES : DARK_FRAMES)) {
                 frames = 0;
                 lit = !lit;
                 e.changed = 1;

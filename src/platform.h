@@ -7,7 +7,11 @@
 // How many bytes a path print may write into its 4096-byte buffer.
 extern const int PATH_PRINT_LIMIT;
 
-// The game loop's keys.
+// Whose buttons the player holds: --buttons where this build takes it (the phone keeps its
+// own keys and ignores it), else BUTTONS_AS_BUILT.
+int buttons_in_use(void);
+
+// The game loop's keys. With --buttons every face button and Start fire.
 bool is_left_key(SDLKey key);
 bool is_right_key(SDLKey key);
 bool is_fire_key(SDLKey key);
@@ -15,6 +19,11 @@ bool is_fire_key(SDLKey key);
 // The line under the initials page's cells: this build's keys for the next letter, the previous
 // letter and confirming, in what the strip font draws (capitals, digits and spaces).
 extern const char INITIALS_KEYS_LINE[];
+// The line drawn there: the buttons --buttons names, else INITIALS_KEYS_LINE.
+const char *initials_keys_line(void);
+// The title page's line naming the key that starts a game, in the same letters; null without
+// --buttons.
+const char *start_line(void);
 
 // What the program shows next: the attract pages, a game or the initials page. Nothing to do on
 // the devices; the browser tells its page, which explains the keys beside the picture.

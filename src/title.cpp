@@ -1,6 +1,7 @@
 // The attract cycle: title, instructions and hall of fame, 300 frames each.
 #include "display.h"
 #include "fulcrum.h"
+#include "platform.h"
 #include "sound.h"
 
 #include <stdio.h>
@@ -23,6 +24,9 @@ static void fill_screen(Uint8 r, Uint8 g, Uint8 b) {
     SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, r, g, b));
 }
 
+// The start line's row, in half letter heights up from the bottom of the screen.
+static const int START_LINE_ROW_TWICE = 25;
+
 static int letter_height(void) {
     return img_h(IMG_LETTERS);
 }
@@ -40,6 +44,10 @@ void draw_title_page(void) {
     SDL_BlitSurface(images[IMG_TITLE], NULL, screen, &r);
     for (int i = 0; i < 7; i++)
         draw_text(-1, screen->h - rows[i] * lh, credit_lines[i], 0);
+    // In the gap under the game's description, half a letter from the lines either side.
+    const char *start = start_line();
+    if (start != NULL)
+        draw_text(-1, screen->h - START_LINE_ROW_TWICE * lh / 2, start, 1);
     display_flip(screen);
 }
 
@@ -66,7 +74,8 @@ void draw_instructions_page(void) {
     display_flip(screen);
 }
 
-void draw_hall_of_fame_page(void) {
+// The rows in yellow; with a row marked, that one alone, the others in white.
+static void draw_hall_of_fame(int marked) {
     static const char *const footer[4] = {"JOIN THE FULCRUM FRENZY", "HALL OF FAME",
                                           "BY ENTERING YOUR INITIALS", "FOR A HIGH SCORE"};
     int lh = letter_height(), lw = letter_width();
@@ -78,13 +87,22 @@ void draw_hall_of_fame_page(void) {
         int y = 4 * lh + (150 * lh * i) / 100;
         char text[10];
         snprintf(text, sizeof text, "%5d", high_score_scores[i]);
-        draw_text(4 * lw, y, high_score_names[i], 1);
-        draw_text(8 * lw, y, text, 1);
-        draw_text(14 * lw, y, praise_words[i], 1);
+        Uint8 yellow = marked < 0 || i == marked;
+        draw_text(4 * lw, y, high_score_names[i], yellow);
+        draw_text(8 * lw, y, text, yellow);
+        draw_text(14 * lw, y, praise_words[i], yellow);
     }
     for (int i = 0; i < 4; i++)
         draw_text(-1, (16 + 2 * i) * lh, footer[i], 1);
     display_flip(screen);
+}
+
+void draw_hall_of_fame_page(void) {
+    draw_hall_of_fame(-1);
+}
+
+void draw_hall_of_fame_page_marking(int row) {
+    draw_hall_of_fame(row);
 }
 
 static void draw_page(int page) {
@@ -96,11 +114,27 @@ static void draw_page(int page) {
         draw_hall_of_fame_page();
 }
 
+// Return and Space start a game; with --buttons every face button and Start do.
+static bool is_start_key(SDLKey key) {
+    return key == SDLK_RETURN || key == SDLK_SPACE ||
+           (buttons_in_use() != BUTTONS_AS_BUILT && is_fire_key(key));
+}
+
 int title(void) {
     int page = 0, frames = 0, result = TITLE_PLAY;
     Uint8 done = 0;
+    // A left Alt that went down on these pages and nothing else since: it starts a game as it is
+    // let go, so that Alt+F4 quits instead.
+    SDLKey alt_press = SDLK_UNKNOWN;
     sound_stop_tails(); // the attract pages are silent, even of the last page's tails
-    draw_title_page();
+    if (entered_row >= 0) {
+        // The row just entered, before the cycle goes on from the hall of fame as always.
+        page = 2;
+        draw_hall_of_fame_page_marking(entered_row);
+        entered_row = -1;
+    } else {
+        draw_title_page();
+    }
     for (;;) {
         Uint32 t0 = display_ticks();
         SDL_Event event;
@@ -114,10 +148,14 @@ int title(void) {
                 result = TITLE_PLAY;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
+                if (key != alt_press)
+                    alt_press = SDLK_UNKNOWN;
                 if (key == SDLK_ESCAPE || (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))) {
                     done = 1;
                     result = TITLE_QUIT;
-                } else if (key == SDLK_RETURN || key == SDLK_SPACE) {
+                } else if (key == SDLK_LALT && is_start_key(key)) {
+                    alt_press = key;
+                } else if (is_start_key(key)) {
                     done = 1;
                     result = TITLE_PLAY;
                 } else if (key == SDLK_RIGHT) {
@@ -127,6 +165,11 @@ int title(void) {
                     page++;
                     frames = 299;
                 }
+            } else if (event.type == SDL_KEYUP && alt_press != SDLK_UNKNOWN &&
+                       event.key.keysym.sym == alt_press) {
+                alt_press = SDLK_UNKNOWN;
+                done = 1;
+                result = TITLE_PLAY;
             }
         }
         if (++frames == 300) {

@@ -8,6 +8,7 @@ usage="package-mpkg.sh OUT PROGRAM"
 game="$stage/fulcrumfrenzy"
 put_game "$game" fulcrumfrenzy-ezx
 put_icons "$game" 71x32:fulcrumfrenzy-71x32.png 32x15:fulcrumfrenzy-32x15.png
-cp "$here/fulcrumfrenzy.desktop" "$here/run.sh" "$game/"
+# README.txt says what the program needs, which a stock phone does not have.
+cp "$here/fulcrumfrenzy.desktop" "$here/run.sh" "$here/README.txt" "$game/"
 chmod 755 "$game/run.sh"
 pack_tar "$out" "$stage" --owner=2000 --group=233 fulcrumfrenzy

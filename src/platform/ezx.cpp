@@ -9,6 +9,12 @@ const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE;
 // A written file is in the phone's memory already.
 void sync_saved_files(void) {}
 
+// The phone has keys of its own, none of the handhelds' buttons: it takes --buttons and keeps
+// its keys, its pages and their lines as they are.
+int buttons_in_use(void) {
+    return BUTTONS_AS_BUILT;
+}
+
 // The phone's side keys send '+' and '-'.
 bool is_left_key(SDLKey key) {
     return key == SDLK_LEFT || key == SDLK_PLUS;
@@ -22,6 +28,13 @@ bool is_fire_key(SDLKey key) {
 
 // The strip font has no '+' or '-': the side keys go unnamed.
 const char INITIALS_KEYS_LINE[] = "UP NEXT  DOWN BACK  RETURN CONFIRMS";
+
+const char *initials_keys_line(void) {
+    return INITIALS_KEYS_LINE;
+}
+const char *start_line(void) {
+    return NULL;
+}
 
 // The phone shows nothing beside the picture.
 void showing(int part) {

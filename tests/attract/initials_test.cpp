@@ -164,17 +164,19 @@ SDL_Surface *entry_page(int new_score, const char *letters, int cell, bool lit) 
 }
 
 // The hall-of-fame page for a table, composed the same way.
+// With `marked` a row, that one alone is yellow and the others white.
 SDL_Surface *hall_of_fame(const char *const names[NUM_HIGH_SCORES],
-                          const char *const scores[NUM_HIGH_SCORES]) {
+                          const char *const scores[NUM_HIGH_SCORES], int marked = -1) {
     int lh = cell_h(), lw = cell_w();
     SDL_Surface *ref = blank_like_screen(0, 0, 0);
     put_line(ref, centred("FULCRUM FRENZY"), lh, "FULCRUM FRENZY", false);
     put_line(ref, centred("HALL OF FAME"), 2 * lh, "HALL OF FAME", false);
     for (int i = 0; i < NUM_HIGH_SCORES; i++) {
         int y = 4 * lh + 150 * lh * i / 100;
-        put_line(ref, 4 * lw, y, names[i], true);
-        put_line(ref, 8 * lw, y, scores[i], true);
-        put_line(ref, 14 * lw, y, praise_words[i], true);
+        bool yellow = marked < 0 || i == marked;
+        put_line(ref, 4 * lw, y, names[i], yellow);
+        put_line(ref, 8 * lw, y, scores[i], yellow);
+        put_line(ref, 14 * lw, y, praise_words[i], yellow);
     }
     static const char *const footer[4] = {"JOIN THE FULCRUM FRENZY", "HALL OF FAME",
                                           "BY ENTERING YOUR INITIALS", "FOR A HIGH SCORE"};
@@ -213,6 +215,7 @@ class Initials : public ::testing::Test {
     void TearDown() override {
         harness_on_drain = nullptr;
         set_table(default_names, default_scores);
+        entered_row = -1; // a stored row would open the next test's attract cycle
     }
 
     // Runs the entry for a score, noting at each drain which of the references is on screen.
@@ -259,18 +262,24 @@ TEST(InitialsKeysLine, IsDrawnWholeInsideThePage) {
     EXPECT_LE((strlen(INITIALS_KEYS_LINE) + 2) * 8, 320u) << "8 pixels a cell";
 }
 
-TEST_F(Initials, TheActiveCellFlashesSixteenFramesOnAndSixteenOff) {
+// The letter being chosen stays readable: lit 26 frames, dark 6, so that it still stands out.
+TEST_F(Initials, TheActiveCellIsLit26FramesAndDarkOnly6) {
     std::vector<SDL_Surface *> refs = {entry_page(45000, "AAA", 0, true),
                                        entry_page(45000, "AAA", 0, false)};
-    harness_idle(40);
+    harness_idle(70);
     harness_script({key_down(SDLK_ESCAPE)});
     std::vector<int> seen;
     EXPECT_EQ(run_entry(45000, refs, &seen), 0);
-    ASSERT_EQ(seen.size(), 41u);
-    for (int d = 0; d <= 40; d++)
-        EXPECT_EQ(seen[d], d < 16 || d >= 32 ? 0 : 1) << "at drain " << d;
+    ASSERT_EQ(seen.size(), 71u);
+    int dark = 0;
+    for (int d = 0; d <= 70; d++) {
+        bool lit = d % 32 < 26;
+        EXPECT_EQ(seen[d], lit ? 0 : 1) << "at drain " << d;
+        dark += !lit;
+    }
+    EXPECT_EQ(dark, 12) << "two dark spells of 6 frames in 71";
     // The first drawing, then one for each change of the flash.
-    EXPECT_EQ(harness_flips, 3);
+    EXPECT_EQ(harness_flips, 5);
     for (SDL_Surface *r : refs)
         SDL_FreeSurface(r);
 }
@@ -280,22 +289,22 @@ TEST_F(Initials, ANewLetterOrCellShowsAtOnceAndGetsAFullLitSpell) {
     std::vector<SDL_Surface *> refs = {
         entry_page(45000, "AAA", 0, true), entry_page(45000, "BAA", 0, true),
         entry_page(45000, "AAA", 0, false), entry_page(45000, "BAA", 1, true)};
-    harness_idle(20); // the first cell is dark from drain 16
+    harness_idle(28); // the first cell is dark from drain 26
     harness_script({key_down(SDLK_UP)});
-    harness_idle(20);
+    harness_idle(30);
     harness_script({key_down(SDLK_RETURN)});
     harness_idle(2);
     harness_script({key_down(SDLK_ESCAPE)});
     std::vector<int> seen;
     EXPECT_EQ(run_entry(45000, refs, &seen), 0);
-    ASSERT_EQ(seen.size(), 45u);
-    EXPECT_EQ(seen[15], 0);
-    EXPECT_EQ(seen[20], 2);
-    for (int d = 21; d <= 36; d++)
+    ASSERT_EQ(seen.size(), 63u);
+    EXPECT_EQ(seen[25], 0);
+    EXPECT_EQ(seen[28], 2);
+    for (int d = 29; d <= 54; d++)
         EXPECT_EQ(seen[d], 1) << "at drain " << d;
-    for (int d = 37; d <= 41; d++)
+    for (int d = 55; d <= 59; d++)
         EXPECT_EQ(seen[d], 2) << "at drain " << d;
-    for (int d = 42; d <= 44; d++)
+    for (int d = 60; d <= 62; d++)
         EXPECT_EQ(seen[d], 3) << "at drain " << d;
     for (SDL_Surface *r : refs)
         SDL_FreeSurface(r);
@@ -433,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- with the game and the attract cycle ----------------------------------------------------
 
-TEST_F(Initials, AGameEndedWithFireHeldOpensThePageAndTheHallOfFameThenShowsTheRow) {
+TEST_F(Initials, AGameEndedWithFireHeldOpensThePageAndTheCycleThenOpensOnTheNewRow) {
     // The game: Return goes down and stays down; then Escape ends it.
     harness_idle(3);
     harness_script({D(RET)});
@@ -462,21 +471,61 @@ TEST_F(Initials, AGameEndedWithFireHeldOpensThePageAndTheHallOfFameThenShowsTheR
     EXPECT_EQ(table_text(), "QZN:53940 BRF:49720 BAA:48000 OTX:47340 JUW:44130 ");
     SDL_FreeSurface(refs[0]);
 
-    // The attract cycle, one page back from the title page.
+    // The attract cycle opens on the hall of fame with the new row alone in yellow, then goes
+    // on as always: the title page, the instructions, and the plain hall of fame.
     harness_reset();
-    harness_script({D(SDLK_LEFT)});
+    harness_idle(900);
     harness_script({quit_event()});
     static const char *const names[] = {"QZN", "BRF", "BAA", "OTX", "JUW"};
     static const char *const scores[] = {"53940", "49720", "48000", "47340", "44130"};
-    SDL_Surface *want = hall_of_fame(names, scores);
-    harness_on_drain = [want](int drain, std::vector<SDL_Event> &) {
-        if (drain == 1) {
-            EXPECT_TRUE(same_pixels(want, screen, "hall-of-fame-with-new-row"));
+    SDL_Surface *pages[4] = {hall_of_fame(names, scores, 2), drawn_page(PAGE_TITLE),
+                             drawn_page(PAGE_INSTRUCTIONS), hall_of_fame(names, scores)};
+    ASSERT_FALSE(identical(pages[0], pages[3])) << "the marked row looks like any other";
+    std::vector<int> shown;
+    harness_on_drain = [&pages, &shown](int drain, std::vector<SDL_Event> &) {
+        int which = -1;
+        for (int p = 0; p < 4 && which < 0; p++)
+            if (identical(pages[p], screen))
+                which = p;
+        shown.push_back(which);
+        if (drain == 0) {
+            EXPECT_TRUE(same_pixels(pages[0], screen, "hall-of-fame-marking-the-new-row"));
         }
     };
     EXPECT_EQ(title(), 2);
-    EXPECT_EQ(harness_drains(), 2);
-    SDL_FreeSurface(want);
+    ASSERT_EQ(shown.size(), 901u);
+    for (int d = 0; d <= 900; d++)
+        EXPECT_EQ(shown[d], d / 300) << "at drain " << d;
+    EXPECT_EQ(entered_row, -1) << "the row is marked once";
+    for (SDL_Surface *p : pages)
+        SDL_FreeSurface(p);
+
+    // The next cycle opens on the title page again.
+    harness_reset();
+    harness_script({quit_event()});
+    SDL_Surface *title_page = drawn_page(PAGE_TITLE);
+    harness_on_drain = [title_page](int, std::vector<SDL_Event> &) {
+        EXPECT_TRUE(identical(title_page, screen));
+    };
+    EXPECT_EQ(title(), 2);
+    SDL_FreeSurface(title_page);
+}
+
+// Left with Escape, or with nothing stored, the cycle opens on the title page as always.
+TEST_F(Initials, AnEntryLeftWithoutStoringMarksNothing) {
+    harness_script({D(RET)});
+    harness_script({D(ESC)});
+    score = 45000;
+    EXPECT_EQ(enter_initials(), 0);
+    EXPECT_EQ(entered_row, -1);
+    harness_reset();
+    harness_script({quit_event()});
+    SDL_Surface *title_page = drawn_page(PAGE_TITLE);
+    harness_on_drain = [title_page](int, std::vector<SDL_Event> &) {
+        EXPECT_TRUE(identical(title_page, screen));
+    };
+    EXPECT_EQ(title(), 2);
+    SDL_FreeSurface(title_page);
 }
 
 TEST_F(Initials, AScoreThatEarnsNoRowShowsNothing) {

@@ -8,8 +8,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=$(cd "$build" && pwd)/tests/attract_screenshots
 tmp=$(mktemp -d /tmp/fulcrum-shots-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
-# The pictures are found relative to the working folder.
-(cd "$root" && "$tool" "$tmp" >/dev/null)
+# The pictures are found relative to the working folder. The pages as the desktop launcher
+# shows them: its --buttons names the start key on the title page.
+(cd "$root" && "$tool" "$tmp" --buttons keyboard >/dev/null)
 mkdir -p "$root/docs"
 for name in title instructions hall-of-fame playing countdown; do
     convert "$tmp/$name.bmp" -strip "$root/docs/$name.png"

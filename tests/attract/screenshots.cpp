@@ -2,7 +2,8 @@
 // debris flying and the tip-over countdown. The game runs headless on the harness's clock,
 // steered frame by frame by a small autopilot.
 //
-//   attract_screenshots OUTPUT_FOLDER
+//   attract_screenshots OUTPUT_FOLDER [OPTION...]
+// The options are the program's own (the launchers' --buttons, say), read as it reads them.
 #include "harness.h"
 
 #include <stdio.h>
@@ -75,11 +76,14 @@ static void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s OUTPUT_FOLDER [OPTION...]\n", argv[0]);
         return 2;
     }
     out = argv[1];
+    argv[1] = argv[0];
+    if (parse_options(argc - 1, argv + 1) >= 0)
+        return 2;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The default hall of fame: a HOME without a high-score file.

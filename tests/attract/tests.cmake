@@ -12,6 +12,10 @@ ff_add_test(attract_pages PROFILES handheld SOURCES ${ATTRACT_DIR}/pages_test.cp
 ff_add_test(attract_initials PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/initials_test.cpp
             LIBS attract_support)
 
+# The buttons of each device family and launcher (--buttons), and the lines that name them.
+ff_add_test(attract_buttons PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/buttons_test.cpp
+            LIBS attract_support)
+
 # The whole program as a process, on the harness's clock and a script of events.
 foreach(profile handheld ezx)
   set(target attract_whole_run_${profile})
@@ -46,6 +50,14 @@ foreach(profile handheld ezx)
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   endforeach()
 endforeach()
+
+# The handheld program as RetroFW's link starts it, with the family's buttons (the phone keeps
+# its own keys and has no row here).
+add_test(NAME handheld.WholeProgram.ButtonsOfRetroFW
+  COMMAND sh ${ATTRACT_DIR}/whole_run.sh ${ATTRACT_DIR}/fixtures/buttons-retrofw.script
+          ${ATTRACT_DIR}/fixtures/low-table-after-entry.rc
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:attract_whole_run_handheld>
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 
 # The real program in a real X window. Skipped where Xvfb or xdotool is missing; left out of
 # cross builds, whose program cannot be started from the test under the emulator.

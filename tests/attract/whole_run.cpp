@@ -12,7 +12,8 @@
 //   hunt N               N drains in which the cannon is steered with the mouse under the
 //                        lowest falling weight and fires, until the score is above 0
 //   expect CHECK...      checks made as the next drain begins, before its events:
-//                        in=title|game|initials, page=title|instructions|hall-of-fame,
+//                        in=title|game|initials, page=title|instructions|hall-of-fame|
+//                        hall-of-fame-new-row (the row just entered marked),
 //                        titles=N, games=N, entries=N (initials pages), level=N, score=N,
 //                        score>N, cannon=N, cannon<N, cannon>N, shot (the last screen update
 //                        holds the cannon ball above the cannon), rowN=INI:SCORE (the table in
@@ -72,7 +73,7 @@ SDLKey key_named(const std::string &name, int line) {
         {"LEFT", SDLK_LEFT},           {"RIGHT", SDLK_RIGHT},   {"UP", SDLK_UP},
         {"DOWN", SDLK_DOWN},           {"F4", SDLK_F4},         {"TAB", SDLK_TAB},
         {"BACKSPACE", SDLK_BACKSPACE}, {"LCTRL", SDLK_LCTRL},   {"LALT", SDLK_LALT},
-        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS}};
+        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS},   {"LSHIFT", SDLK_LSHIFT}};
     auto k = keys.find(name);
     if (k != keys.end())
         return k->second;
@@ -192,6 +193,18 @@ SDL_Surface *page_drawn_aside(int page) {
     return draw_aside(pages[page]);
 }
 
+// The row the last attract cycle opened on, marked on the hall of fame; -1 before any.
+int marked_row = -1;
+
+bool shows_marked_row(int row) {
+    static int shown_row;
+    shown_row = row;
+    SDL_Surface *ref = draw_aside([] { draw_hall_of_fame_page_marking(shown_row); });
+    bool same = identical(ref, screen);
+    SDL_FreeSurface(ref);
+    return same;
+}
+
 std::string page_shown(void) {
     static const char *const names[] = {"title", "instructions", "hall-of-fame"};
     for (int p = 0; p < 3; p++) {
@@ -201,6 +214,8 @@ std::string page_shown(void) {
         if (same)
             return names[p];
     }
+    if (marked_row >= 0 && shows_marked_row(marked_row))
+        return "hall-of-fame-new-row";
     return "none";
 }
 
@@ -323,7 +338,8 @@ void note_return(const char *what, int result) {
     returns += std::string(what) + ":" + std::to_string(result);
 }
 
-// Each loop opens with a flip of its own: the attract cycle with the title page, a game with
+// Each loop opens with a flip of its own: the attract cycle with the title page (or after a
+// stored entry with the hall of fame marking the new row), a game with
 // the level's bare background, the entry with its page. Which loops ran, and in what order,
 // is seen at those flips; what each returned is not: it is inferred from the main body's
 // rule that it goes on to the next loop only after a 0, and that the last loop's result is
@@ -351,6 +367,10 @@ void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
         if (page_shown() == "none")
             begin("game", &game_calls); // the attract cycle flips nothing but its pages
     } else if (page_shown() == "title") {
+        begin("title", &title_calls);
+    } else if (entered_row >= 0 && shows_marked_row(entered_row)) {
+        // After a stored entry the attract cycle opens on the hall of fame, the row marked.
+        marked_row = entered_row;
         begin("title", &title_calls);
     } else if (strcmp(running, "game") == 0 && is_first_initials_page()) {
         begin("initials", &initials_calls);

@@ -7,6 +7,7 @@ package is unpacked into a fresh folder, which is made read-only, and its progra
 sysroot, with the dummy drivers. It must still be running after a few seconds of the attract
 cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
 nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py);
+the handhelds' launchers name their family's buttons and their manual comes in pages that fit;
 the IPK's control must carry VERSION; the phone's run.sh, started with no HOME, keeps the hall
 of fame in its own folder."""
 import hashlib
@@ -177,7 +178,28 @@ def files_under(folder):
     return sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if not p.is_dir())
 
 
-DESKTOP_FILES = ["default.gcw0.desktop", "default.lepus.desktop", "default.retrofw.desktop"]
+# The OpenDingux menus read the one named for their platform; RetroFW's menu its own.
+DESKTOP_FILES = ["default.gcw0.desktop", "default.lepus.desktop", "default.a320.desktop",
+                 "default.retrofw.desktop"]
+MANUAL_PAGES = ["[Controls]", "[Scoring]", "[Hall of fame]"]
+MANUAL_COLUMNS = 40  # what OpenDingux's viewer shows of a line on a 320-pixel screen
+
+
+def check_manual(path):
+    """A *.man.txt as the menus page it: Unix line ends, pages split on [Title] lines (the
+    controls, the scoring, the hall of fame), no line wider than the viewer, and the buttons
+    that fire named, all five."""
+    data = path.read_bytes() if path.is_file() else b""
+    check(path.name.endswith(".man.txt") and data and b"\r" not in data and data.endswith(b"\n"),
+          f"{path.name}: a .man.txt with Unix line ends")
+    lines = data.decode(errors="replace").splitlines()
+    titles = [line for line in lines if line.startswith("[") and line.endswith("]")]
+    check(titles == MANUAL_PAGES, f"{path.name}: the pages {MANUAL_PAGES} (has {titles})")
+    check(lines[:1] == MANUAL_PAGES[:1], f"{path.name}: begins with its first page's title")
+    wide = [line for line in lines if len(line) > MANUAL_COLUMNS]
+    check(not wide, f"{path.name}: lines of at most {MANUAL_COLUMNS} characters ({wide})")
+    check(sum("A, B, X, Y, Start" in line for line in lines) == 2,
+          f"{path.name}: every face button and Start fire and start a game")
 
 
 def test_opk(package, work):
@@ -198,23 +220,25 @@ def test_opk(package, work):
     check(files_under(folder) == sorted(DESKTOP_FILES + [
         "fulcrumfrenzy-handheld", "fulcrumfrenzy.man.txt", "fulcrumfrenzy.png"]
         + PICTURES + SOUNDS), "file list")
-    # Each menu reads the one named for its platform: the same entry in all three.
+    # Each menu reads the one named for its platform: the same entry in all, but for the
+    # buttons RetroFW's X and Y send.
     fields = read_fields(folder / DESKTOP_FILES[0], "[Desktop Entry]")
     expect_fields(DESKTOP_FILES[0], fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
-        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound",
+        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound --buttons opendingux",
         "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
         "X-OD-Manual": "fulcrumfrenzy.man.txt"})
     for name in DESKTOP_FILES[1:]:
-        check(read_fields(folder / name, "[Desktop Entry]") == fields,
-              f"{name}: the fields of {DESKTOP_FILES[0]}")
+        want = dict(fields)
+        if name == "default.retrofw.desktop":
+            want["Exec"] = want["Exec"].replace("--buttons opendingux", "--buttons retrofw")
+        check(read_fields(folder / name, "[Desktop Entry]") == want,
+              f"{name}: the fields of {DESKTOP_FILES[0]}" +
+              (", Exec with --buttons retrofw" if want != fields else ""))
     check(png_size(folder / (fields.get("Icon", "") + ".png")) == (32, 32), "a 32x32 PNG icon")
     # The menu pages through a *.man.txt; any other name it shows as a plain box.
-    manual = folder / fields.get("X-OD-Manual", "-")
-    check(manual.name.endswith(".man.txt") and manual.is_file() and
-          b"\r" not in manual.read_bytes() and manual.read_bytes().endswith(b"\n"),
-          "the manual, a .man.txt with Unix line ends")
+    check_manual(folder / fields.get("X-OD-Manual", "-"))
     expect_program(folder / "fulcrumfrenzy-handheld", "MIPS")
     exec_line = shlex.split(fields.get("Exec", ""))
     play(folder, folder, MIPS + ("./" + exec_line[0], *exec_line[1:]))
@@ -223,18 +247,22 @@ def test_opk(package, work):
 RETROFW = "/home/retrofw/"  # where RetroFW mounts the card, and its HOME
 GAME = "games/fulcrumfrenzy/"
 LINK = "apps/gmenu2x/sections/games/fulcrumfrenzy.lnk"
+# RetroFW 2.3's menu reads links only from here, in $HOME.
+HOME_LINK = ".gmenunx/sections/games/fulcrumfrenzy.lnk"
 RETROFW_FILES = sorted([LINK, GAME + "fulcrumfrenzy.dge", GAME + "fulcrumfrenzy.man.txt",
                         GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES + SOUNDS])
 
 
-def test_retrofw_card(card):
-    """The card's tree as RetroFW sees it under /home/retrofw: the link and what it names."""
-    check(files_under(card) == RETROFW_FILES, "file list")
+def test_retrofw_card(card, extra=()):
+    """The card's tree as RetroFW sees it under /home/retrofw: the link and what it names;
+    EXTRA, more files the card gets."""
+    check(files_under(card) == sorted(RETROFW_FILES + list(extra)), "file list")
     fields = read_fields(card / LINK)
     where = RETROFW + GAME
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
-        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor --sound",
+        "exec": where + "fulcrumfrenzy.dge",
+        "params": "--record-scores --hide-cursor --sound --buttons retrofw",
         # No clock key: the menu keeps its own default rather than a guess of ours.
         "manual": where + "fulcrumfrenzy.man.txt"})
 
@@ -242,7 +270,7 @@ def test_retrofw_card(card):
         return card / path[len(RETROFW):] if path.startswith(RETROFW) else card / "missing"
 
     check(png_size(on_card(fields.get("icon", ""))) == (32, 32), "a 32x32 PNG icon")
-    check(on_card(fields.get("manual", "")).is_file(), "the manual is on the card")
+    check_manual(on_card(fields.get("manual", "")))
     program = on_card(fields.get("exec", ""))
     expect_program(program, "MIPS")
     # The menu starts the program in its own folder.
@@ -252,13 +280,17 @@ def test_retrofw_card(card):
 def test_zip(package, work):
     folder = work / "zip"
     with zipfile.ZipFile(package) as archive:
-        check(all(n.startswith(("apps/", "games/")) for n in archive.namelist()),
-              "everything under apps/ and games/, to unpack at the card's root")
+        check(all(n.startswith((".gmenunx/", "apps/", "games/")) for n in archive.namelist()),
+              "everything under .gmenunx/, apps/ and games/, to unpack at the card's root")
         archive.extractall(folder)
         for info in archive.infolist():  # extractall drops the mode bits
             if info.external_attr >> 16:
                 (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
-    test_retrofw_card(folder)
+    # Unpacked by hand, the link must already be where RetroFW 2.3's menu reads it.
+    home_link = folder / HOME_LINK
+    check(home_link.is_file() and home_link.read_bytes() == (folder / LINK).read_bytes(),
+          f"{HOME_LINK}: the menu's link, also where RetroFW 2.3 reads it")
+    test_retrofw_card(folder, [HOME_LINK])
 
 
 def read_tar(data, name):
@@ -316,14 +348,21 @@ def test_mpkg(package, work):
         check(all(m.isfile() or m.isdir() for m in members), "only files and folders")
         archive.extractall(folder)
     top = folder / "fulcrumfrenzy"
-    check(files_under(top) == sorted(["fulcrumfrenzy-32x15.png", "fulcrumfrenzy-71x32.png",
-                                      "fulcrumfrenzy-ezx", "fulcrumfrenzy.desktop", "run.sh"]
+    check(files_under(top) == sorted(["README.txt", "fulcrumfrenzy-32x15.png",
+                                      "fulcrumfrenzy-71x32.png", "fulcrumfrenzy-ezx",
+                                      "fulcrumfrenzy.desktop", "run.sh"]
                                      + PICTURES + SOUNDS), "file list")
+    # The package says what its program needs, and that a stock phone has not got it.
+    needs = " ".join((top / "README.txt").read_text().split()) if (top / "README.txt").is_file() else ""
+    for words in ("Linux 2.6.16 or later with the kernel's user helpers", "Linux 2.4 with the old ABI",
+                  "cannot start on a stock phone", "source tarball with the phone's SDK"):
+        check(words in needs, f"README.txt says '{words}'")
     fields = read_fields(top / "fulcrumfrenzy.desktop", "[Desktop Entry]")
     expect_fields("fulcrumfrenzy.desktop", fields, {
         "Name": "Fulcrum Frenzy", "Exec": "run.sh", "Icon": "fulcrumfrenzy-32x15.png",
         "BigIcon": "fulcrumfrenzy-71x32.png", "Comment": None, "Type": "Application",
         "Shared": "0"})
+    check("Linux 2.6.16" in fields.get("Comment", ""), "the menu's comment names the kernel it needs")
     check(png_size(top / fields.get("Icon", "-")) == (32, 15), "a 32x15 PNG icon")
     check(png_size(top / fields.get("BigIcon", "-")) == (71, 32), "a 71x32 PNG big icon")
     expect_program(top / "fulcrumfrenzy-ezx", "ARM")

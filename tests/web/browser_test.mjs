@@ -789,12 +789,12 @@ async function phone_and_failed_start(browser, log) {
             await wait_kind(page3, 'initials', 6000);
             esc_stays(await check_help(page3, 'touch', 'initials', 'phone-initials.png'));
         }],
-        ['FIRE three times stores the row and shows the title page', async () => {
+        ['FIRE three times stores the row and shows it on the hall of fame', async () => {
             for (let i = 0; i < 3; i++) {
                 await touch_hold(page3, cdp, '[data-key=fire]', 60);
                 await sleep(60);
             }
-            await wait_kind(page3, 'title', 3000);
+            await wait_kind(page3, 'hall', 3000);
             esc_stays(await check_help(page3, 'touch', 'attract'));
             let stored = null;
             for (let i = 0; i < 40 && !/name5=AAA/.test(stored || ''); i++) {
@@ -803,7 +803,7 @@ async function phone_and_failed_start(browser, log) {
             }
             expect(/name5=AAA\nhigh5=\d+\n/.test(stored || ''), `stored: ${JSON.stringify(stored)}`);
         }],
-        ['Esc on the title quits: the line says so, and only FIRE stays lit', async () => {
+        ['Esc on the attract pages quits: the line says so, and only FIRE stays lit', async () => {
             await touch_hold(page3, cdp, '[data-key=escape]', 60);
             esc_stays(await check_help(page3, 'touch', 'ended', 'phone-left.png'));
             const lit = await page3.evaluate(() => Object.fromEntries(['left', 'right', 'fire', 'escape'].map(
@@ -1231,7 +1231,7 @@ try {
                 await sleep(50);
                 await page3.keyboard.press('Enter');
             }
-            await wait_kind(page3, 'title', 2000);
+            await wait_kind(page3, 'hall', 2000); // the new row shown first
             await check_help(page3, 'keys', 'attract');
             let stored = null;
             const want = low_rc.replace('name5=GEH\nhigh5=-1', 'name5=BAA\nhigh5=0');

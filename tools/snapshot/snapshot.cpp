@@ -225,8 +225,9 @@ static const scene scenes[] = {
 };
 
 static int usage(void) {
-    fprintf(stderr, "usage: snapshot [--level N] [--scale N] [--data DIR] SCENE OUT.png\n"
-                    "scenes:");
+    fprintf(stderr,
+            "usage: snapshot [--level N] [--scale N] [--data DIR] [--buttons NAME] SCENE OUT.png\n"
+            "scenes:");
     for (const scene &s : scenes)
         fprintf(stderr, " %s", s.name);
     fprintf(stderr, "\n");
@@ -244,7 +245,12 @@ int main(int argc, char **argv) {
             scale = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--data") == 0)
             data = argv[i + 1];
-        else
+        else if (strcmp(argv[i], "--buttons") == 0) {
+            // The pages as a launcher's --buttons shows them.
+            char *option[] = {argv[0], argv[i], argv[i + 1]};
+            if (parse_options(3, option) >= 0)
+                return usage();
+        } else
             return usage();
     }
     if (argc - i != 2 || lvl < 0 || lvl > 20 || scale < 1 || scale > 8)

@@ -41,7 +41,9 @@ mkdir -p "$work"
 "$here/fetch.sh" "$work/cache"
 "$here/make-initramfs.sh" "$work/cache" "$opk" "$work/initramfs.gz"
 cmake --build "$build" --target snapshot >/dev/null
-"$build/tests/snapshot" title "$work/title.png"
+# The title page names the start button that the OPK's --buttons gives.
+buttons=$(sed -n 's/^Exec=.*--buttons \([a-z]*\).*/\1/p' "$repo/dist/opendingux/fulcrumfrenzy.desktop")
+"$build/tests/snapshot" ${buttons:+--buttons "$buttons"} title "$work/title.png"
 "$build/tests/snapshot" newgame "$work/newgame.png"
 # With and without an FPU, side by side; both results are shown before the status.
 pids=""
