@@ -9,4 +9,4 @@ tools/install-deps.sh
 cmake -S . -B build -DFF_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 # The program loads data/images/ and data/sounds/ from its working directory.
-exec build/fulcrumfrenzy-handheld --scale auto --gamepad --record-scores --sound "$@"
+exec build/fulcrumfrenzy-handheld --scale auto --gamepad --record-scores --sound --pause --click-fires "$@"

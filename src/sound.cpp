@@ -55,6 +55,15 @@ void sound_stop_tails(void) {
             Mix_HaltChannel(i);
 }
 
+void sound_hold(int held) {
+    if (!sound_on)
+        return;
+    if (held)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void sound_shutdown(void) {
     if (!sound_on)
         return;
