@@ -955,6 +955,8 @@ async function phone_and_failed_start(browser, log) {
             const m = await page6.evaluate(buttons);
             for (const [k, b] of Object.entries(m))
                 expect(b.disabled && b.opacity < 0.5, `the ${k} button while loading: ${JSON.stringify(b)}`);
+            const args = await page6.evaluate(() => window.Module.arguments.join(' '));
+            expect(/--pause --click-fires --buttons touch$/.test(args), `the game's options: ${args}`);
             await page6.screenshot({ path: path.join(out_dir, 'phone-loading.png') });
             for (const k of ['fire', 'escape'])
                 await page6.locator(`[data-key=${k}]`).tap({ force: true }).catch(() => {});
@@ -1159,6 +1161,9 @@ try {
                    `balls launched: ${JSON.stringify(fired)}`);
         }],
         ['a click on the picture fires', async () => {
+            const args = await page.evaluate(() => window.Module.arguments.join(' '));
+            expect(args === '--record-scores --sound --pause --click-fires --buttons keyboard',
+                   `the game's options: ${args}`);
             const box = await page.locator('#screen').boundingBox();
             const click = () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
             const fired = await balls_after_tries(page, click);
