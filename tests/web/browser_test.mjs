@@ -1378,6 +1378,20 @@ try {
             await page4.keyboard.press('Space');
             await wait_for_sound(page4, 'the shot', (s) => s.loudest > 0.02, 1000);
         }],
+        ['while paused nothing is heard, a fire key neither; after P again a shot is', async () => {
+            await sleep(400); // the shot's chirp is over
+            await page4.keyboard.press('p');
+            await sleep(200);
+            await page4.evaluate(() => window.__sound.reset());
+            await page4.keyboard.press('Space'); // dropped while paused
+            await sleep(400);
+            const paused = await page4.evaluate(() => window.__sound.loudest);
+            expect(paused === 0, `heard ${paused} while paused`);
+            await page4.keyboard.press('p');
+            await sleep(200);
+            await page4.keyboard.press('Space');
+            await wait_for_sound(page4, 'a shot after the pause', (s) => s.loudest > 0.02, 1000);
+        }],
         ['says nothing about the sound, and no errors in the page', async () => {
             const note = await page4.evaluate(() => document.getElementById('sound-note').hidden);
             expect(note, 'the page shows a note about the sound');
