@@ -1,6 +1,7 @@
 // The display, input and clock of every program, made of SDL. With no option given, each call
 // is the SDL call of its name with the same arguments; the options add a window N times as
-// large, full screen on a larger display, the window icon, a hidden pointer and a gamepad. The
+// large, full screen on a larger display and F11 or Alt+Return between the two, the window
+// icon, a hidden pointer and a gamepad. The
 // game never knows: it draws into its 320x240 screen and reads key events as always.
 #include "display.h"
 #include "fulcrum.h"
@@ -25,13 +26,22 @@ static int factor;           // window pixels to a screen pixel
 static int offset_x, offset_y;
 static SDL_Rect scaled[MAX_RECTS];
 static Uint8 icon_set;
+static Uint32 mode_flags; // the mode the game has now, for the full-screen switch
+static int mode_bpp;
+static int desk_w, desk_h; // the desktop's size before the first mode; 0 when unknown
+static Uint8 desk_read;
 
 static SDL_Joystick *pad;
 static SDL_Event pending[GAMEPAD_MAX_KEYS]; // key events of a joystick event not yet returned
 static int pending_n, pending_pos;
 
+// The scaling options also bring the switch between the window and full screen.
+static int switch_wanted(void) {
+    return scale_wanted != 1 || fullscreen_wanted;
+}
+
 static int additions_wanted(void) {
-    return scale_wanted != 1 || fullscreen_wanted || gamepad_wanted;
+    return switch_wanted() || gamepad_wanted;
 }
 
 // The game's own icon, its clear pixels left out through the mask.
@@ -76,9 +86,12 @@ static void open_pad(void) {
 
 // The window's size and the scale for a mode asked for in full screen or not.
 static int choose_scale(Uint32 flags, int *w, int *h) {
-    const SDL_VideoInfo *info = SDL_GetVideoInfo(); // the desktop, before any mode is set
-    int desk_w = info != NULL ? info->current_w : 0;
-    int desk_h = info != NULL ? info->current_h : 0;
+    if (!desk_read) {
+        const SDL_VideoInfo *info = SDL_GetVideoInfo(); // the desktop, before any mode is set
+        desk_w = info != NULL ? info->current_w : 0;
+        desk_h = info != NULL ? info->current_h : 0;
+        desk_read = 1;
+    }
     int n = scale_wanted;
     if (flags & SDL_FULLSCREEN) {
         if (n == 1)
@@ -141,7 +154,79 @@ static SDL_Surface *open_desktop_mode(int width, int height, int bpp, Uint32 fla
     }
     if (result != NULL && gamepad_wanted && pad == NULL)
         open_pad();
+    if (result != NULL) {
+        mode_flags = flags;
+        mode_bpp = bpp;
+    }
     return result;
+}
+
+// A copy of a surface in the format of another, for the game's screen to live on.
+static SDL_Surface *copy_in_format(SDL_Surface *from, const SDL_PixelFormat *f) {
+    SDL_Surface *copy = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f->BitsPerPixel,
+                                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (copy == NULL)
+        return NULL;
+    if (f->palette != NULL && copy->format->palette != NULL)
+        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+    SDL_BlitSurface(from, NULL, copy, NULL);
+    return copy;
+}
+
+// F11 or Alt+Return: the same screen in full screen or back in a window, scaled as
+// --fullscreen and --scale would open it. The game's screen becomes (or stays) a picture of
+// its own, copied onto whichever window there is, so that the game draws on as before.
+static void switch_full_screen(void) {
+    if (screen == NULL || screen->w != WIDTH || screen->h != HEIGHT)
+        return;
+    SDL_Surface *kept = picture != NULL ? picture : copy_in_format(screen, screen->format);
+    if (kept == NULL)
+        return;
+    Uint32 flags = mode_flags ^ SDL_FULLSCREEN;
+    int w = WIDTH, h = HEIGHT;
+    int n = choose_scale(flags, &w, &h);
+    SDL_Surface *shown = SDL_SetVideoMode(w, h, mode_bpp, flags);
+    if (shown == NULL) { // refused: back to the mode it was in
+        flags = mode_flags;
+        w = WIDTH;
+        h = HEIGHT;
+        n = choose_scale(flags, &w, &h);
+        shown = SDL_SetVideoMode(w, h, mode_bpp, flags);
+    }
+    if (shown == NULL) { // no display at all: the game draws on, unseen
+        picture = kept;
+        window = NULL;
+        screen = picture;
+        return;
+    }
+    const SDL_PixelFormat *f = shown->format;
+    if (kept->format->BitsPerPixel != f->BitsPerPixel || kept->format->Rmask != f->Rmask ||
+        kept->format->Gmask != f->Gmask || kept->format->Bmask != f->Bmask) {
+        SDL_Surface *converted = copy_in_format(kept, f);
+        if (converted != NULL) {
+            SDL_FreeSurface(kept);
+            kept = converted;
+        }
+    }
+    mode_flags = flags;
+    fullscreen = (flags & SDL_FULLSCREEN) != 0;
+    window = shown;
+    picture = kept;
+    screen = picture;
+    factor = n;
+    offset_x = (w - WIDTH * n) / 2;
+    offset_y = (h - HEIGHT * n) / 2;
+    SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
+    display_flip(picture);
+    if (hide_cursor)
+        SDL_ShowCursor(SDL_DISABLE);
+}
+
+static int is_switch_key(const SDL_Event *e) {
+    if (e->type != SDL_KEYDOWN)
+        return 0;
+    SDLKey key = e->key.keysym.sym;
+    return key == SDLK_F11 || (key == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT));
 }
 
 SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
@@ -196,7 +281,7 @@ static void unscale_mouse(SDL_Event *e) {
 }
 
 int display_poll_event(SDL_Event *event) {
-    if (window == NULL && pad == NULL)
+    if (window == NULL && pad == NULL && !switch_wanted())
         return SDL_PollEvent(event);
     if (event == NULL) // only a look
         return pending_pos < pending_n || SDL_PollEvent(NULL);
@@ -211,6 +296,13 @@ int display_poll_event(SDL_Event *event) {
             pending_n = gamepad_keys(event, pending);
             pending_pos = 0;
             continue;
+        }
+        if (switch_wanted() && is_switch_key(event)) {
+            switch_full_screen();
+            // The game reads it as F11, which no page acts on: Alt+Return starts no game, and
+            // on the initials page the Alt held makes a chord, not a confirmation.
+            event->key.keysym.sym = SDLK_F11;
+            return 1;
         }
         if (window != NULL)
             unscale_mouse(event);
@@ -227,6 +319,8 @@ void display_shutdown(void) {
     pad = NULL;
     pending_n = pending_pos = 0;
     icon_set = 0;
+    desk_read = 0;
+    mode_flags = 0;
     SDL_Quit();
 }
 

@@ -131,6 +131,17 @@ void game_frame(loop_state *s);
 void draw_scene(const loop_state *s);
 SDL_Rect shot_rect(const loop_state *s);
 
+// Pausing a game (--pause)
+// Takes a game event that pauses or goes on (P, Pause, the focus lost or back): 1 when it
+// was one, 0 for every event without the option.
+int pause_event(const SDL_Event *event);
+// At the end of a frame that asked for it: the game held, PAUSED shown and the sound held,
+// until the player goes on (or leaves, or quits, which it sets in the loop's state).
+void pause_if_asked(loop_state *s);
+
+// A mouse click that fires (--click-fires): 1 for a left button going down, 0 without it.
+int click_fires_shot(const SDL_Event *event);
+
 // Explosion particles
 void add_explosion(int x1, int y1, int x2, int y2, int kind);
 void explode_cannon(int cx);
@@ -229,6 +240,8 @@ enum {
     BUTTONS_MIYOO
 };
 extern int buttons_wanted;
+extern Uint8 pause_wanted; // --pause: P, Pause and a lost focus pause a game
+extern Uint8 click_fires;  // --click-fires: a mouse button fires in a game
 
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).

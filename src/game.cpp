@@ -37,6 +37,8 @@ static void drain_events(loop_state *s) {
     SDL_Event event;
     s->fire_requested = 0;
     while (display_poll_event(&event)) {
+        if (pause_event(&event))
+            continue;
         if (event.type == SDL_QUIT) {
             s->done = 1;
             s->quit = 1;
@@ -69,6 +71,8 @@ static void drain_events(loop_state *s) {
         } else if (event.type == SDL_MOUSEMOTION && s->frame_count >= FIRST_MOUSE_FRAME) {
             s->seek_x = event.motion.x - CENTRE_X;
             s->seek_active = 1;
+        } else if (click_fires_shot(&event)) {
+            s->fire_requested = 1;
         }
     }
 }
@@ -193,6 +197,7 @@ void game_frame(loop_state *s) {
 
     draw_scene(s);
     display_update(screen, num_rects, rects);
+    pause_if_asked(s);
 
     wait_frame(t0);
 }

@@ -14,6 +14,8 @@ Uint8 record_scores = 0;
 Uint8 hide_cursor = 0;
 Uint8 sound_wanted = 0;
 int buttons_wanted = BUTTONS_AS_BUILT;
+Uint8 pause_wanted = 0;
+Uint8 click_fires = 0;
 
 static const char usage[] =
     "Usage: %s [OPTION]...\n"
@@ -31,6 +33,11 @@ static const char usage[] =
     "  --no-sound         play silent (the default)\n"
     "  --buttons NAME     the buttons of where it runs: keyboard, touch, opendingux,\n"
     "                     retrofw or miyoo; every face button fires and starts a game\n"
+    "  --no-buttons       the build's own keys (the default)\n"
+    "  --pause            P, Pause or leaving the window pause a game\n"
+    "  --no-pause         no pausing (the default)\n"
+    "  --click-fires      a mouse click fires in a game\n"
+    "  --no-click-fires   a click in a game does nothing (the default)\n"
     "  --help             show this help and exit\n"
     "  --version          show the program's name and version and exit\n"
     "\n"
@@ -84,6 +91,16 @@ int parse_options(int argc, char **argv) {
             sound_wanted = 1;
         } else if (strcmp(arg, "--no-sound") == 0) {
             sound_wanted = 0;
+        } else if (strcmp(arg, "--pause") == 0) {
+            pause_wanted = 1;
+        } else if (strcmp(arg, "--no-pause") == 0) {
+            pause_wanted = 0;
+        } else if (strcmp(arg, "--click-fires") == 0) {
+            click_fires = 1;
+        } else if (strcmp(arg, "--no-click-fires") == 0) {
+            click_fires = 0;
+        } else if (strcmp(arg, "--no-buttons") == 0) {
+            buttons_wanted = BUTTONS_AS_BUILT;
         } else if (strcmp(arg, "--buttons") == 0 || strncmp(arg, "--buttons=", 10) == 0) {
             const char *value = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : NULL);
             int found = BUTTONS_AS_BUILT;

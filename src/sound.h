@@ -37,6 +37,8 @@ void sound_play(int effect);
 // Silences every effect still playing, so that no tail of one page rings into the next; all
 // but a confirm, which answers the very key that leaves the initials page.
 void sound_stop_tails(void);
+// Holds every effect where it is (1), or lets them ring on from there (0): a paused game.
+void sound_hold(int held);
 // Stops and frees the effects; before SDL_Quit.
 void sound_shutdown(void);
 

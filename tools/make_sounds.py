@@ -14,8 +14,10 @@ Description format, one directive per line; lines starting with ';' are comments
   together NAME NAME ...     sounds the game can play at once: the mixer adds them, so their
                              peaks must add up to less than 32767, or the sum would clip
 A square is centred (its high and low parts cancel over a period) and scaled so that its
-louder side reaches PEAK. A sound's last part must fade to 0%, so that it ends without a
-click. Every file is 16-bit mono PCM at 44100 Hz, as the mixer plays it. Default mode writes
+louder side reaches PEAK. Every sound, and every part after a rest, rises from silence over
+its first ATTACK_MS milliseconds, and a sound's last part must fade to 0%, so that it starts
+and ends without a click. A sound named BASE-N (fire-2) is a variant that the game plays in
+place of BASE, on its channel: it may be no louder than BASE, whose groups it shares. Every file is 16-bit mono PCM at 44100 Hz, as the mixer plays it. Default mode writes
 the files; --check compares them with what the description gives.
 """
 import argparse
@@ -24,6 +26,8 @@ import sys
 from pathlib import Path
 
 RATE = 44100
+ATTACK_MS = 1.5
+ATTACK = int(round(ATTACK_MS * RATE / 1000))  # samples of the rise from silence
 WAVES = ("square", "triangle", "noise", "rest")
 
 
@@ -95,6 +99,11 @@ def parse(text):
         if not sounding or sounding[-1]["fade"][1] != 0:
             raise SoundError(f"sound '{name}' must fade to 0% at its end")
     peaks = {name: peak for name, peak, _ in sounds}
+    for name, peak, _ in sounds:
+        base = variant_of(name, peaks)
+        if base is not None and peak > peaks[base]:
+            raise SoundError(f"sound '{name}' is a variant of '{base}': its peak {peak} is "
+                             f"above {peaks[base]}")
     for line_no, names in groups:
         unknown = [n for n in names if n not in peaks]
         if unknown:
@@ -106,6 +115,12 @@ def parse(text):
     return sounds
 
 
+def variant_of(name, peaks):
+    """The sound a variant plays in place of (fire for fire-2), or None."""
+    base, dash, number = name.rpartition("-")
+    return base if dash and number.isdigit() and base in peaks else None
+
+
 def render(peak, parts):
     """The sound's samples. The phase and the noise register carry over from part to part."""
     samples = []
@@ -114,6 +129,7 @@ def render(peak, parts):
     # come out centred (a start of 1 gives a run of fourteen lows first)
     lfsr = 0x4B2D
     level = 1.0
+    since_silence = 0
     for part in parts:
         n = part["ms"] * RATE // 1000
         f0, f1 = part["hz"]
@@ -122,10 +138,14 @@ def render(peak, parts):
             t = i / n
             if part["wave"] == "rest":
                 samples.append(0)
+                since_silence = 0
                 continue
             # Pitch sweeps evenly in octaves, loudness evenly in amplitude.
             hz = f0 * (f1 / f0) ** t
             amp = a0 + (a1 - a0) * t
+            if since_silence < ATTACK:
+                amp *= since_silence / ATTACK
+            since_silence += 1
             phase += hz / RATE
             if part["wave"] == "noise":
                 while phase >= 1.0:

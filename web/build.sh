@@ -36,6 +36,11 @@ uuid=$(sha256sum "$out/fulcrumfrenzy.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\
 sed -i "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" "$out/fulcrumfrenzy.js"
 grep -q "\"package_uuid\":\"$uuid\"" "$out/fulcrumfrenzy.js" ||
     { echo "web/build.sh: the data's UUID was not found in the script" >&2; exit 1; }
-sed "s/@FF_VERSION@/$version/g" web/index.html >"$out/index.html"
+# What the page downloads, with the sizes its progress line counts against.
+downloads=""
+for f in fulcrumfrenzy.js fulcrumfrenzy.wasm fulcrumfrenzy.data; do
+    downloads="$downloads${downloads:+, }['$f', $(wc -c <"$out/$f" | tr -d ' ')]"
+done
+sed -e "s/@FF_VERSION@/$version/g" -e "s/@FF_DOWNLOADS@/[$downloads]/" web/index.html >"$out/index.html"
 cp data/icons/fulcrumfrenzy-48.png "$out/icon.png"
 echo "web/build.sh: built $out/index.html"

@@ -211,6 +211,65 @@ TEST_F(Layer, ThePointerInAScaledWindowIsTheScreensColumnAndRow) {
     }
 }
 
+TEST_F(Layer, WithoutAScalingOptionF11AndAltReturnPassUnchanged) {
+    start({1, 0, 0});
+    SDL_Event e = through(key_down(SDLK_F11));
+    EXPECT_EQ(e.type, SDL_KEYDOWN);
+    EXPECT_EQ(e.key.keysym.sym, SDLK_F11);
+    e = through(key_down(SDLK_RETURN, KMOD_LALT));
+    EXPECT_EQ(e.key.keysym.sym, SDLK_RETURN) << "Alt+Return is Return, as it always was";
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(fullscreen, 0);
+}
+
+// The switch keeps the game's screen and what it holds, shown on the new window at the scale
+// the options give (the headless driver knows no desktop: full screen at --scale N is N
+// times the screen).
+TEST_F(Layer, TheSwitchKeepsTheGamesScreenAndShowsItAtTheOptionsScale) {
+    const struct {
+        options o;
+        int n; // window pixels to a screen pixel, both ways
+    } cases[] = {{{2, 0, 0}, 2}, {{3, 1, 0}, 3}, {{1, 1, 0}, 1}, {{SCALE_AUTO, 0, 0}, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.o.scale) + (c.o.fullscreen ? " full" : ""));
+        start(c.o);
+        paint_pattern();
+        display_flip(screen);
+        Uint8 full = fullscreen;
+        const SDL_Event keys[] = {key_down(SDLK_F11), key_down(SDLK_RETURN, KMOD_RALT),
+                                  key_down(SDLK_RETURN, KMOD_LALT)};
+        SDL_Surface *kept = c.n > 1 ? screen : nullptr; // a scaled screen is kept from the start
+        for (const SDL_Event &k : keys) {
+            SDL_Event e = through(k);
+            EXPECT_EQ(e.type, SDL_KEYDOWN);
+            EXPECT_EQ(e.key.keysym.sym, SDLK_F11) << "no page acts on it";
+            full = !full;
+            EXPECT_EQ(fullscreen, full);
+            SDL_Surface *w = SDL_GetVideoSurface();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ((w->flags & SDL_FULLSCREEN) != 0, full != 0);
+            EXPECT_NE(screen, w) << "the game draws on a screen of its own";
+            if (kept != nullptr) {
+                EXPECT_EQ(screen, kept) << "the same screen from one switch to the next";
+            }
+            kept = screen;
+            EXPECT_EQ(screen->w, WIDTH);
+            EXPECT_EQ(screen->h, HEIGHT);
+            EXPECT_EQ(w->w, WIDTH * c.n);
+            EXPECT_EQ(window_misses(c.n, [](int, int) { return true; }), 0)
+                << "the picture on the new window";
+            // Updates go on reaching the new window.
+            write_pixel(screen, 5, 5, 0);
+            SDL_Rect r = make_rect(5, 5, 1, 1);
+            display_update(screen, 1, &r);
+            EXPECT_EQ(read_pixel(w, 5 * c.n, 5 * c.n), 0u);
+            write_pixel(screen, 5, 5, pattern(5, 5));
+            display_update(screen, 1, &r);
+        }
+        finish();
+    }
+}
+
 // An empty file that SDL's Linux joystick driver takes for a joystick with two axes and two
 // buttons, axes 2 and 3 making a hat.
 class LayerWithJoystick : public Layer {

@@ -368,6 +368,87 @@ TEST_F(DesktopWindow, FullScreenShowsTheLargestWholeMultipleCentredOnBlack) {
     }
 }
 
+// With the scaling options, F11 and Alt+Return switch between the window and full screen at
+// any time, the picture scaled as --scale and --fullscreen would open it; Alt+Return starts
+// no game. Without them both keys are what they always were.
+TEST_F(DesktopWindow, F11AndAltReturnSwitchBetweenWindowAndFullScreen) {
+    ASSERT_NO_FATAL_FAILURE(start_x(1000, 700));
+    picture ref;
+    ASSERT_NO_FATAL_FAILURE(title_reference(&ref));
+    auto full_2x = [&](const picture &p) {
+        return p.w == 1000 && p.h == 700 && replication_misses(p, ref, 2, 180, 110) == 0 &&
+               count(p, 0, 0, 1000, 110, is_black) + count(p, 0, 590, 1000, 110, is_black) +
+                       count(p, 0, 110, 180, 480, is_black) +
+                       count(p, 820, 110, 180, 480, is_black) ==
+                   1000 * 700 - 640 * 480;
+    };
+    auto window_2x = [&](const picture &p) {
+        return p.w == 640 && p.h == 480 && replication_misses(p, ref, 2) == 0;
+    };
+    // A desktop of 1000x700 less its panels takes a window of scale 2.
+    ASSERT_NO_FATAL_FAILURE(start_game("handheld", {"--scale", "auto"}));
+    picture shot;
+    ASSERT_TRUE(wait_for(&shot, window_2x, 3000));
+    const char *keys[] = {"F11", "alt+Return", "alt+Return", "F11"};
+    bool full = false;
+    for (const char *key : keys) {
+        SCOPED_TRACE(key);
+        x("xdotool key --window " + window + " " + key);
+        full = !full;
+        if (full) {
+            EXPECT_TRUE(wait_for(&shot, full_2x, 3000, true))
+                << "the screen shows " << shot.w << "x" << shot.h;
+        } else {
+            window = x("xdotool search --sync --onlyvisible --name '^Fulcrum Frenzy$'");
+            window = window.substr(0, window.find('\n'));
+            EXPECT_TRUE(wait_for(&shot, window_2x, 3000))
+                << "the window shows " << shot.w << "x" << shot.h << ", not the title page";
+            int w, h;
+            window_size(&w, &h);
+            EXPECT_EQ(w, 640);
+            EXPECT_EQ(h, 480);
+        }
+    }
+    // In a game, the playfield goes on in full screen.
+    x("xdotool key --window " + window + " Return");
+    EXPECT_TRUE(wait_for(
+        &shot, [](const picture &p) { return p.w == 640 && shows_playfield(shrink(p, 2)); }, 3000));
+    x("xdotool key --window " + window + " F11");
+    EXPECT_TRUE(wait_for(
+        &shot,
+        [](const picture &p) {
+            return p.w == 1000 && p.h == 700 && shows_playfield(shrink(p, 2, 180, 110));
+        },
+        3000, true));
+
+    // --fullscreen --scale 5: the largest that fits in full screen, scale 5 in a window (one
+    // larger than this desktop, as --scale 5 alone opens it).
+    ASSERT_NO_FATAL_FAILURE(start_game("handheld", {"--fullscreen", "--scale", "5"}));
+    ASSERT_TRUE(wait_for(&shot, full_2x, 3000, true));
+    x("xdotool key --window " + window + " F11");
+    window = x("xdotool search --sync --onlyvisible --name '^Fulcrum Frenzy$'");
+    window = window.substr(0, window.find('\n'));
+    int w = 0, h = 0;
+    for (int waited = 0; waited < 3000 && w != 1600; waited += 100) {
+        sleep_ms(100);
+        window_size(&w, &h);
+    }
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1200);
+
+    // No scaling option: F11 changes nothing and Alt+Return starts a game as Return does.
+    ASSERT_NO_FATAL_FAILURE(start_game("handheld", {}));
+    ASSERT_TRUE(wait_for(&shot, shows_title_page, 3000));
+    x("xdotool key --window " + window + " F11");
+    sleep_ms(500);
+    window_size(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    x("xdotool key --window " + window + " alt+Return");
+    EXPECT_TRUE(wait_for(
+        &shot, [](const picture &p) { return p.w == 320 && shows_playfield(p); }, 3000));
+}
+
 class DesktopGamepad : public DesktopWindow {
   protected:
     std::string device;

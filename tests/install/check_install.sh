@@ -56,7 +56,7 @@ done
 pictures=$(ls "$prefix/$data/data/images/"*.png | wc -l)
 [ "$pictures" -eq 17 ] || fail "$pictures pictures installed, not 17"
 sounds=$(ls "$prefix/$data/data/sounds/"*.wav | wc -l)
-[ "$sounds" -eq 10 ] || fail "$sounds sounds installed, not 10"
+[ "$sounds" -eq 12 ] || fail "$sounds sounds installed, not 12"
 python3 "$here/icon_sizes.py" "$prefix/share/icons/hicolor" "$id" 16 32 48 64 96 128 256 ||
     fail "the hicolor icons"
 grep -qx 'Exec=fulcrumfrenzy' "$prefix/share/applications/$id.desktop" ||
@@ -106,6 +106,8 @@ arg=auto
 arg=--gamepad
 arg=--record-scores
 arg=--sound
+arg=--pause
+arg=--click-fires
 arg=--buttons
 arg=keyboard
 arg=--scale

@@ -22,3 +22,7 @@ ff_add_test(play_replay PROFILES handheld ezx
 add_executable(play_replay_record ${PLAY_DIR}/replay_record.cpp ${PLAY_DIR}/replay.cpp)
 target_link_libraries(play_replay_record PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(play_replay_record PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The additions to a game behind options: --pause and --click-fires.
+ff_add_test(play_pause PROFILES handheld ezx FAKE_SOUND
+  SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/pause_test.cpp ${PLAY_DIR}/click_test.cpp)

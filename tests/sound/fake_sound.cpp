@@ -34,6 +34,10 @@ void sound_stop_tails(void) {
     fake_sounds_played.push_back(FAKE_SOUND_STOP_TAILS);
 }
 
+void sound_hold(int held) {
+    fake_sounds_played.push_back(held ? FAKE_SOUND_HELD : FAKE_SOUND_RELEASED);
+}
+
 void sound_shutdown(void) {
     fake_sound_shutdowns++;
 }

@@ -9,7 +9,8 @@
 //
 // game: the title page, a game (a shot aimed at a weight and hitting it, the cannon crushed, a
 // weight landed), the initials page (a letter stepped, three confirmed), the title page again.
-// tipover: a game in which the cannon is held to the right until the board tips over. silent: a
+// tipover: a game in which the cannon is held to the right until the board tips over. volley: a
+// game of five shots in a row, which take the fire variants in their fixed order. silent: a
 // game with a shot, without --sound: the recording is all zeros.
 #include "fulcrum.h"
 #include "sound.h"
@@ -267,6 +268,16 @@ void drive(const std::string &scenario) {
             w.run(250);
         }
         w.run(400); // the title page again
+    } else if (scenario == "volley") {
+        // The cannon keeps away from the falling weights; each ball has left the screen
+        // before the next.
+        for (int i = 0; i < 5; i++) {
+            expect_after_key(SOUND_FIRE, "shot " + std::to_string(i + 1));
+            press(SDLK_SPACE);
+            steer(
+                w, true, [] { return false; }, 420);
+        }
+        w.run(300); // and the quit, from the game: no initials page
     } else if (scenario == "tipover") {
         SDL_Event e = key_down(SDLK_RIGHT);
         SDL_PushEvent(&e);
@@ -293,13 +304,28 @@ std::vector<short> read_samples(const std::string &path, size_t skip) {
     return v;
 }
 
+// The waves: the effects' own in their order, then the shot's variants, which play on the
+// shot's channel in its place.
+const char *const fire_variants[] = {"fire-2", "fire-3"};
+const int NUM_WAVES = NUM_SOUNDS + 2;
+// The order the shots take the variants in (0 the first shot's own wave).
+const int fire_order[] = {0, 1, 0, 2, 1, 2};
+
+int channel_of(int wave) {
+    return wave < NUM_SOUNDS ? wave : SOUND_FIRE;
+}
+
+std::string wave_name(int wave) {
+    return wave < NUM_SOUNDS ? sound_names[wave] : fire_variants[wave - NUM_SOUNDS];
+}
+
 struct placed {
-    int effect;
+    int effect; // a wave, or STOP_TAILS
     long start, end;
 };
 
 std::string effect_name(int effect) {
-    return effect == STOP_TAILS ? "stop" : sound_names[effect];
+    return effect == STOP_TAILS ? "stop" : wave_name(effect);
 }
 
 // Explains the recording as effects begun at buffer boundaries, one, two or three at a time,
@@ -308,9 +334,10 @@ bool explain(const std::vector<short> &left, const std::vector<std::vector<short
              std::vector<placed> &found) {
     long n = (long)left.size();
     std::vector<int> mix(n, 0);
-    auto playing = [&](int effect, long at) -> placed * {
+    auto playing = [&](int wave, long at) -> placed * {
         for (placed &p : found)
-            if (p.effect == effect && p.start < at && p.end > at)
+            if (p.effect != STOP_TAILS && channel_of(p.effect) == channel_of(wave) &&
+                p.start < at && p.end > at)
                 return &p;
         return nullptr;
     };
@@ -343,13 +370,17 @@ bool explain(const std::vector<short> &left, const std::vector<std::vector<short
         }
         return true;
     };
+    // Two waves of one channel never begin together.
     std::vector<std::vector<int>> sets;
-    for (int a = 0; a < NUM_SOUNDS; a++) {
+    for (int a = 0; a < NUM_WAVES; a++) {
         sets.push_back({a});
-        for (int b = a + 1; b < NUM_SOUNDS; b++) {
+        for (int b = a + 1; b < NUM_WAVES; b++) {
+            if (channel_of(b) == channel_of(a))
+                continue;
             sets.push_back({a, b});
-            for (int c = b + 1; c < NUM_SOUNDS; c++)
-                sets.push_back({a, b, c});
+            for (int c = b + 1; c < NUM_WAVES; c++)
+                if (channel_of(c) != channel_of(a) && channel_of(c) != channel_of(b))
+                    sets.push_back({a, b, c});
         }
     }
     for (long at = 0; at < n; at += BUFFER) {
@@ -428,10 +459,10 @@ void check_recording(bool sound) {
         return;
     }
     std::vector<std::vector<short>> waves;
-    for (int e = 0; e < NUM_SOUNDS; e++) {
-        waves.push_back(read_samples(std::string("data/sounds/") + sound_names[e] + ".wav", 44));
+    for (int e = 0; e < NUM_WAVES; e++) {
+        waves.push_back(read_samples("data/sounds/" + wave_name(e) + ".wav", 44));
         if (waves.back().empty())
-            fail(std::string("cannot read data/sounds/") + sound_names[e] + ".wav");
+            fail("cannot read data/sounds/" + wave_name(e) + ".wav");
     }
     std::vector<placed> found;
     if (!explain(left, waves, found))
@@ -440,10 +471,11 @@ void check_recording(bool sound) {
     for (const expectation &x : expected) {
         bool matched = false;
         for (size_t i = 0; i < found.size() && !matched; i++) {
-            if (!used[i] && found[i].effect == x.effect && found[i].start >= x.from &&
+            int channel = found[i].effect == STOP_TAILS ? STOP_TAILS : channel_of(found[i].effect);
+            if (!used[i] && channel == x.effect && found[i].start >= x.from &&
                 found[i].start <= x.to) {
                 used[i] = matched = true;
-                printf("%-9s at %6ld ms: %s\n", effect_name(x.effect).c_str(),
+                printf("%-9s at %6ld ms: %s\n", effect_name(found[i].effect).c_str(),
                        found[i].start * 1000 / 44100, x.why.c_str());
             }
         }
@@ -455,6 +487,18 @@ void check_recording(bool sound) {
         if (!used[i])
             fail("an unexpected " + effect_name(found[i].effect) + " at " +
                  std::to_string(found[i].start * 1000 / 44100) + " ms");
+    // The shots, from the program's first, take the variants in their order.
+    int shot = 0;
+    for (const placed &p : found) {
+        if (p.effect == STOP_TAILS || channel_of(p.effect) != SOUND_FIRE)
+            continue;
+        int want = fire_order[shot % 6];
+        int wave = want == 0 ? SOUND_FIRE : NUM_SOUNDS + want - 1;
+        if (p.effect != wave)
+            fail("shot " + std::to_string(shot + 1) + " sounded " + wave_name(p.effect) + ", not " +
+                 wave_name(wave));
+        shot++;
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ if(NOT CMAKE_CROSSCOMPILING)
                         Threads::Threads)
   set(SOUND_WORK ${CMAKE_CURRENT_BINARY_DIR}/sound-recordings)
   file(MAKE_DIRECTORY ${SOUND_WORK})
-  foreach(run game tipover silent)
+  foreach(run game tipover silent volley)
     add_test(NAME sound.Recording.${run} COMMAND sound_recording ${run} ${SOUND_WORK}
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(sound.Recording.${run} PROPERTIES TIMEOUT 60)

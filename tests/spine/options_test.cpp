@@ -104,6 +104,8 @@ TEST(Options, ButtonsNameWhoseButtonsThePlayerHolds) {
                  {{"--buttons", "retrofw"}, -1, BUTTONS_RETROFW},
                  {{"--buttons", "miyoo", "--sound"}, -1, BUTTONS_MIYOO},
                  {{"--buttons", "miyoo", "--buttons", "keyboard"}, -1, BUTTONS_KEYBOARD},
+                 {{"--buttons", "retrofw", "--no-buttons"}, -1, BUTTONS_AS_BUILT},
+                 {{"--no-buttons", "--buttons", "touch"}, -1, BUTTONS_TOUCH},
                  {{"--buttons"}, 2, BUTTONS_AS_BUILT},
                  {{"--buttons", "gcw0"}, 2, BUTTONS_AS_BUILT},
                  {{"--buttons="}, 2, BUTTONS_AS_BUILT},
@@ -116,6 +118,29 @@ TEST(Options, ButtonsNameWhoseButtonsThePlayerHolds) {
         EXPECT_EQ(buttons_wanted, c.buttons) << where;
     }
     buttons_wanted = BUTTONS_AS_BUILT;
+}
+
+TEST(Options, PauseAndClickFiresAreOffUnlessAskedForAndTheLastWordWins) {
+    const struct {
+        std::vector<std::string> args;
+        int pause, click;
+    } cases[] = {{{}, 0, 0},
+                 {{"--pause"}, 1, 0},
+                 {{"--click-fires"}, 0, 1},
+                 {{"--pause", "--click-fires", "--sound"}, 1, 1},
+                 {{"--pause", "--no-pause"}, 0, 0},
+                 {{"--no-pause", "--pause"}, 1, 0},
+                 {{"--click-fires", "--no-click-fires"}, 0, 0},
+                 {{"--no-click-fires", "--click-fires", "--no-pause"}, 0, 1}};
+    for (const auto &c : cases) {
+        pause_wanted = click_fires = 0;
+        parsed p = parse(c.args);
+        std::string where = testing::PrintToString(c.args);
+        EXPECT_EQ(p.status, -1) << where;
+        EXPECT_EQ(pause_wanted, c.pause) << where;
+        EXPECT_EQ(click_fires, c.click) << where;
+    }
+    pause_wanted = click_fires = 0;
 }
 
 TEST(Options, ABadOptionIsOneLineAndStatusTwo) {
@@ -141,7 +166,8 @@ TEST(Options, HelpListsEveryOptionAndStopsBeforeTheRest) {
     for (const char *word :
          {"--scale N", "--scale auto", "--fullscreen", "--gamepad", "--no-gamepad",
           "--record-scores", "--no-record-scores", "--hide-cursor", "--sound", "--no-sound",
-          "--buttons NAME", "--help", "--version"})
+          "--buttons NAME", "--no-buttons", "--pause", "--no-pause", "--click-fires",
+          "--no-click-fires", "--help", "--version"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     EXPECT_EQ(p.out.rfind("Usage: fulcrumfrenzy-handheld ", 0), 0u);
 }

@@ -3,7 +3,9 @@
 // button, quitting with Escape and playing again, the hall of fame in the browser's storage
 // after a page-hide, a quit and a closed tab, the on-screen buttons of a phone upright and
 // turned, the help line beside the picture in each state of the game at a desktop and a phone
-// size, the loader's progress on a slow line, and a build missing a picture. The game's state is
+// size, pausing by P and by a hidden tab, a click that fires, the loader's progress over all
+// it downloads on a slow line, the on-screen buttons inactive while it loads, and a build
+// missing a picture. The game's state is
 // read from the canvas pixels; the page's own state from its body's data-state.
 //
 // Usage: node tests/web/browser_test.mjs [folder of the built page, default build-web/]
@@ -74,7 +76,8 @@ const mime = {
     '.data': 'application/octet-stream'
 };
 const missing_prefix = '/missing-picture';
-// Under slow_prefix the data file comes in small pieces, as over a slow line.
+// Under slow_prefix the script, the WebAssembly and the data come in small pieces, as over a
+// slow line.
 const slow_prefix = '/slow';
 const missing_picture = 'plunger.png';
 const script_without_picture = (() => {
@@ -100,7 +103,7 @@ const server = http.createServer((req, res) => {
         return;
     }
     const type = mime[path.extname(file)] || 'application/octet-stream';
-    if (slow && url_path === '/fulcrumfrenzy.data') {
+    if (slow && url_path !== '/' && url_path !== '/index.html') {
         const bytes = fs.readFileSync(file);
         res.writeHead(200, { 'content-type': type, 'content-length': bytes.length });
         // About sixty pieces, however large the data (the sounds are most of it).
@@ -284,6 +287,28 @@ function page_probe() {
             ball: p ? find(d, p.ball, 0, 240) : null,
         };
     };
+    // Whether the picture stayed the same for the given time, and whether it shows the PAUSED
+    // line: yellow letters on a black band across the upper third.
+    probe.still_for = (ms) => new Promise((resolve) => {
+        const first = pixels();
+        const paused = (d) => {
+            let yellow = 0;
+            for (let y = 60; y < 100; y++)
+                for (let x = 100; x < 220; x++) {
+                    const i = (y * 320 + x) * 4;
+                    if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] < 120)
+                        yellow++;
+                }
+            return yellow > 40;
+        };
+        setTimeout(() => {
+            const last = pixels();
+            let same = true;
+            for (let i = 0; i < last.length && same; i++)
+                same = last[i] === first[i];
+            resolve({ same, paused: paused(first) && paused(last) });
+        }, ms);
+    });
     // One look per animation frame for the given time.
     probe.record = (ms) => new Promise((resolve) => {
         const looks = [];
@@ -621,7 +646,8 @@ function check_buttons(m) {
 const help_texts = {
     keys: {
         attract: 'Return or Space starts a game · ← → turn the pages · Esc quits',
-        game: '← → or the mouse move the cannon · Space or Return fires · Esc leaves the game',
+        game: '← → or the mouse move the cannon · Space, Return or a click fires · P pauses · ' +
+              'Esc leaves the game',
         initials: '↑ or → next letter · ↓ or ← back · Return or Space confirms · Esc skips',
         ended: 'You left the game; the hall of fame is stored. Return, Space or a click on the ' +
                'picture plays again.',
@@ -882,11 +908,18 @@ async function phone_and_failed_start(browser, log) {
             const statuses = await page5.evaluate(() => window.__probe.statuses);
             const counts = statuses.map((st) => [st, /^Downloading (\d+) of (\d+) KB$/.exec(st.text)])
                                    .filter(([, m]) => m);
-            const total = Math.round(fs.statSync(path.join(page_dir, 'fulcrumfrenzy.data')).size / 1024);
+            const size = (f) => fs.statSync(path.join(page_dir, f)).size;
+            const code = size('fulcrumfrenzy.js') + size('fulcrumfrenzy.wasm');
+            const total = Math.round((code + size('fulcrumfrenzy.data')) / 1024);
             expect(counts.length >= 2 && counts.every(([, m]) => +m[2] === Math.max(1, total)),
-                   `the lines shown: ${statuses.map((st) => st.text).join(' | ')}`);
+                   `the lines shown (the whole is ${total} KB): ${statuses.map((st) => st.text).join(' | ')}`);
             expect(counts.some(([st, m]) => +m[1] < +m[2] && st.bar && st.value > 0 && st.value < st.max),
                    `no part-way count with its bar: ${JSON.stringify(counts.map(([st]) => st))}`);
+            // The line counts from the first bytes of the script on, not from the data's.
+            expect(counts.some(([st, m]) => st.bar && +m[1] < code / 1024 / 2),
+                   `no count below half the script and WebAssembly: ${counts.map(([, m]) => m[1]).join(' ')}`);
+            const bare = statuses.filter((st) => /^Loading/.test(st.text) && st.bar);
+            expect(bare.length === 0, 'a bar under a bare Loading line');
         }],
         ['the picture has its final size from the first frame the page shows', async () => {
             const m = await page5.evaluate(() => ({
@@ -904,6 +937,46 @@ async function phone_and_failed_start(browser, log) {
         }],
     ], log);
     await context5.close();
+
+    // The on-screen buttons while a touch screen's page loads over a slow line.
+    const context6 = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                                isMobile: true, hasTouch: true });
+    const errors6 = [];
+    const page6 = await open_game_page(context6, errors6);
+    const buttons = () => Object.fromEntries(['left', 'right', 'fire', 'escape'].map((k) => {
+        const b = document.querySelector(`[data-key=${k}]`);
+        return [k, { disabled: b.disabled, opacity: +getComputedStyle(b).opacity }];
+    }));
+    await story('loading on a touch screen', [
+        ['until the game runs, FIRE, Esc and the arrows look inactive and a tap on them does nothing', async () => {
+            await page6.goto(base + slow_prefix.slice(1) + '/');
+            await page6.waitForFunction(() => /^Downloading [1-9]/.test(
+                document.getElementById('status-text').textContent), null, { timeout: 10000 });
+            const m = await page6.evaluate(buttons);
+            for (const [k, b] of Object.entries(m))
+                expect(b.disabled && b.opacity < 0.5, `the ${k} button while loading: ${JSON.stringify(b)}`);
+            const args = await page6.evaluate(() => window.Module.arguments.join(' '));
+            expect(/--pause --click-fires --buttons touch$/.test(args), `the game's options: ${args}`);
+            await page6.screenshot({ path: path.join(out_dir, 'phone-loading.png') });
+            for (const k of ['fire', 'escape'])
+                await page6.locator(`[data-key=${k}]`).tap({ force: true }).catch(() => {});
+            await wait_kind(page6, 'title', 30000);
+            const state = await page6.evaluate(() => document.body.getAttribute('data-state'));
+            expect(state === 'attract', `after the taps the page is ${state}`);
+        }],
+        ['once the game runs they are lit and FIRE starts a game', async () => {
+            const m = await page6.evaluate(buttons);
+            for (const [k, b] of Object.entries(m))
+                expect(!b.disabled && b.opacity === 1, `the ${k} button once running: ${JSON.stringify(b)}`);
+            await page6.evaluate(() => window.__probe.load_palette());
+            await page6.locator('[data-key=fire]').tap();
+            await wait_kind(page6, 'game', 3000);
+        }],
+        ['no errors in the page', async () => {
+            expect(errors6.length === 0, errors6.join('\n'));
+        }],
+    ], log);
+    await context6.close();
 }
 
 let browser = null;
@@ -1086,6 +1159,40 @@ try {
                 fired[key] = await balls_after_tries(page, () => page.keyboard.press(key));
             expect(JSON.stringify(fired) === '{"Control":1,"Alt":1,"Space":1,"ControlRight":0}',
                    `balls launched: ${JSON.stringify(fired)}`);
+        }],
+        ['a click on the picture fires', async () => {
+            const args = await page.evaluate(() => window.Module.arguments.join(' '));
+            expect(args === '--record-scores --sound --pause --click-fires --buttons keyboard',
+                   `the game's options: ${args}`);
+            const box = await page.locator('#screen').boundingBox();
+            const click = () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+            const fired = await balls_after_tries(page, click);
+            expect(fired === 1, `a click launched ${fired} balls`);
+        }],
+        ['P pauses: PAUSED shows and nothing moves; P again plays on', async () => {
+            await page.keyboard.press('p');
+            await sleep(300);
+            const still = await page.evaluate(() => window.__probe.still_for(800));
+            expect(still.same && still.paused, `while paused: ${JSON.stringify(still)}`);
+            await page.screenshot({ path: path.join(out_dir, 'paused.png') });
+            await page.keyboard.press('p');
+            const moving = await page.evaluate(() => window.__probe.still_for(800));
+            expect(!moving.same && !moving.paused, `after P again: ${JSON.stringify(moving)}`);
+        }],
+        ['a hidden tab pauses, and the tab shown again plays on', async () => {
+            const visibility = (hidden) => page.evaluate((h) => {
+                Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+                Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                                     get: () => (h ? 'hidden' : 'visible') });
+                document.dispatchEvent(new Event('visibilitychange'));
+            }, hidden);
+            await visibility(true);
+            await sleep(300);
+            const still = await page.evaluate(() => window.__probe.still_for(800));
+            expect(still.same && still.paused, `while hidden: ${JSON.stringify(still)}`);
+            await visibility(false);
+            const moving = await page.evaluate(() => window.__probe.still_for(800));
+            expect(!moving.same && !moving.paused, `shown again: ${JSON.stringify(moving)}`);
         }],
         ['Escape leaves the game', async () => {
             await page.keyboard.press('Escape');
@@ -1270,6 +1377,20 @@ try {
             expect(quiet === 0, `heard ${quiet} before the shot`);
             await page4.keyboard.press('Space');
             await wait_for_sound(page4, 'the shot', (s) => s.loudest > 0.02, 1000);
+        }],
+        ['while paused nothing is heard, a fire key neither; after P again a shot is', async () => {
+            await sleep(400); // the shot's chirp is over
+            await page4.keyboard.press('p');
+            await sleep(200);
+            await page4.evaluate(() => window.__sound.reset());
+            await page4.keyboard.press('Space'); // dropped while paused
+            await sleep(400);
+            const paused = await page4.evaluate(() => window.__sound.loudest);
+            expect(paused === 0, `heard ${paused} while paused`);
+            await page4.keyboard.press('p');
+            await sleep(200);
+            await page4.keyboard.press('Space');
+            await wait_for_sound(page4, 'a shot after the pause', (s) => s.loudest > 0.02, 1000);
         }],
         ['says nothing about the sound, and no errors in the page', async () => {
             const note = await page4.evaluate(() => document.getElementById('sound-note').hidden);
