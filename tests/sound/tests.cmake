@@ -19,7 +19,7 @@ ff_add_test(sound_events PROFILES handheld ezx FAKE_SOUND
 # Whole runs in real time, recorded by SDL's disk audio driver; each takes a few seconds.
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Threads REQUIRED)
-  add_executable(sound_recording ${SOUND_DIR}/recording.cpp)
+  add_executable(sound_recording ${SOUND_DIR}/recording.cpp ${SOUND_DIR}/explain.cpp)
   target_link_libraries(sound_recording PRIVATE profile_handheld events fulcrum sound display
                         Threads::Threads)
   set(SOUND_WORK ${CMAKE_CURRENT_BINARY_DIR}/sound-recordings)
@@ -30,6 +30,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(sound.Recording.${run} PROPERTIES TIMEOUT 60)
   endforeach()
 endif()
+
+# The emulated handheld's recordings (tests/device/boot/run.sh) checked the same way.
+add_executable(sound_wav_check ${SOUND_DIR}/wav_check.cpp ${SOUND_DIR}/explain.cpp)
+target_link_libraries(sound_wav_check PRIVATE profile_handheld fulcrum sound display)
 
 # The mixer's load for tools/mixer-cost.sh; not a test.
 add_executable(mixer_load ${SOUND_DIR}/mixer_load.cpp)
