@@ -202,7 +202,8 @@ def test_opk(package, work):
     fields = read_fields(folder / DESKTOP_FILES[0], "[Desktop Entry]")
     expect_fields(DESKTOP_FILES[0], fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
-        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound",
+        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound --fullscreen"
+                " --scale auto",
         "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
         "X-OD-Manual": "fulcrumfrenzy.man.txt"})
@@ -234,7 +235,8 @@ def test_retrofw_card(card):
     where = RETROFW + GAME
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
-        "exec": where + "fulcrumfrenzy.dge", "params": "--record-scores --hide-cursor --sound",
+        "exec": where + "fulcrumfrenzy.dge",
+        "params": "--record-scores --hide-cursor --sound --fullscreen --scale auto",
         # No clock key: the menu keeps its own default rather than a guess of ours.
         "manual": where + "fulcrumfrenzy.man.txt"})
 
