@@ -14,8 +14,8 @@ the 24Kf and none on the 4KEc. It fails (exit status 1) on the first step that d
 
 Without --sound the machine has no sound card and the program must warn once and play on. With
 it, QEMU's ES1370 card plays into a WAV file: alsa loads only its ALSA driver, oss the OSS
-emulation as well with ALSA's devices and configuration removed, silent the ALSA driver with --sound left out of
-the Exec line. A shot is fired in the game; the recording (PROGRAM, tests/sound/wav_check.cpp)
+emulation as well with ALSA's devices and configuration removed, silent the ALSA driver with
+--sound left out of the Exec line. A shot is fired in the game; the recording (PROGRAM, tests/sound/wav_check.cpp)
 must then hold the fire effect, or, silent, nothing. With --screen 640x480 the framebuffer's
 only mode is 640x480, and every page must be the reference doubled, filling the screen.
 """
@@ -419,9 +419,9 @@ def play(machine, title, newgame, cpu, sound):
     figures.append(("24-bit colours of the title page equal too",
                     "yes" if title.shown_by(screen, all_bits=True) else "no"))
     if sound:
-        figures.append(("sound devices", next(line.split(":", 2)[2].strip() for line in
-                                              console_lines(console)
-                                              if line.startswith("ff-boot: sound "))))
+        devices = [line.split(":", 2)[2].strip() for line in console_lines(console)
+                   if line.startswith("ff-boot: sound ")]
+        figures.append(("sound devices", devices[0] if devices else "none"))
 
     machine.key("ret")
     # Nothing is released before the 20th frame: the first third of a second matches the scene
