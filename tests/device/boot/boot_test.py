@@ -15,9 +15,10 @@ the 24Kf and none on the 4KEc. It fails (exit status 1) on the first step that d
 Without --sound the machine has no sound card and the program must warn once and play on. With
 it, QEMU's ES1370 card plays into a WAV file: alsa loads only its ALSA driver, oss the OSS
 emulation as well with ALSA's devices and configuration removed, silent the ALSA driver with
---sound left out of the Exec line. A shot is fired in the game; the recording (PROGRAM, tests/sound/wav_check.cpp)
-must then hold the fire effect, or, silent, nothing. With --screen 640x480 the framebuffer's
-only mode is 640x480, and every page must be the reference doubled, filling the screen.
+--sound left out of the Exec line. A shot is fired in the game; the recording (PROGRAM,
+tests/sound/wav_check.cpp) must then hold the fire effect, or, silent, nothing. With --screen
+640x480 the framebuffer's only mode is 640x480, and every page must be the reference doubled,
+filling the screen.
 """
 
 import argparse
