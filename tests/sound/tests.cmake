@@ -29,11 +29,10 @@ if(NOT CMAKE_CROSSCOMPILING)
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(sound.Recording.${run} PROPERTIES TIMEOUT 60)
   endforeach()
+  # The emulated handheld's recordings (tests/device/boot/run.sh), checked the same way.
+  add_executable(sound_wav_check ${SOUND_DIR}/wav_check.cpp ${SOUND_DIR}/explain.cpp)
+  target_link_libraries(sound_wav_check PRIVATE profile_handheld fulcrum sound display)
 endif()
-
-# The emulated handheld's recordings (tests/device/boot/run.sh) checked the same way.
-add_executable(sound_wav_check ${SOUND_DIR}/wav_check.cpp ${SOUND_DIR}/explain.cpp)
-target_link_libraries(sound_wav_check PRIVATE profile_handheld fulcrum sound display)
 
 # The mixer's load for tools/mixer-cost.sh; not a test.
 add_executable(mixer_load ${SOUND_DIR}/mixer_load.cpp)
