@@ -32,6 +32,8 @@ if(NOT CMAKE_CROSSCOMPILING)
   # The emulated handheld's recordings (tests/device/boot/run.sh), checked the same way.
   add_executable(sound_wav_check ${SOUND_DIR}/wav_check.cpp ${SOUND_DIR}/explain.cpp)
   target_link_libraries(sound_wav_check PRIVATE profile_handheld fulcrum sound display)
+  add_test(NAME sound.WavCheck COMMAND python3 ${SOUND_DIR}/wav_check_test.py
+                                       $<TARGET_FILE:sound_wav_check>)
 endif()
 
 # The mixer's load for tools/mixer-cost.sh; not a test.
