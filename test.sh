@@ -60,7 +60,7 @@ trap - INT TERM
 cat build-device-mipsel/ci.log build-device-armel/ci.log
 [ "$failed" = 0 ]
 
-step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
+step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc; sound through ALSA and OSS; 640x480): boot, title page, a game, quit"
 tests/device/boot/run.sh
 
 step "the release: made twice alike, its files checked, the source tarball built, the web zip played"

@@ -13,13 +13,13 @@ emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)
     packages="$packages python3-yaml"
     # The static device build fetches Debian's sources of musl and the libraries
     # (dpkg-source unpacks them); the device packages are a squashfs image, a zip, an ar
-    # archive (binutils) and a tar.gz.
-    packages="$packages squashfs-tools zip unzip binutils"
+    # archive (binutils) and a tar.gz; alsa-lib's tree takes a patch of ours.
+    packages="$packages squashfs-tools zip unzip binutils patch"
     # The browser test drives Chromium from Node; most machines here have Node and npm already.
     command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
     # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and
-    # ipxe-qemu) and the initramfs packer.
-    packages="$packages qemu-system-mips seabios ipxe-qemu cpio"
+    # ipxe-qemu), the initramfs packer, and depmod for the kernel's module dependencies.
+    packages="$packages qemu-system-mips seabios ipxe-qemu cpio kmod"
 fi
 missing=""
 for p in $packages; do

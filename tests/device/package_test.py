@@ -225,7 +225,8 @@ def test_opk(package, work):
     fields = read_fields(folder / DESKTOP_FILES[0], "[Desktop Entry]")
     expect_fields(DESKTOP_FILES[0], fields, {
         "Type": "Application", "Name": "Fulcrum Frenzy", "Comment": None,
-        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound --buttons opendingux",
+        "Exec": "fulcrumfrenzy-handheld --record-scores --hide-cursor --sound --fullscreen"
+                " --scale auto --buttons opendingux",
         "Icon": "fulcrumfrenzy",
         "Terminal": "false", "StartupNotify": "true", "Categories": "games;",
         "X-OD-Manual": "fulcrumfrenzy.man.txt"})
@@ -262,7 +263,8 @@ def test_retrofw_card(card, extra=()):
     expect_fields("menu link", fields, {
         "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
         "exec": where + "fulcrumfrenzy.dge",
-        "params": "--record-scores --hide-cursor --sound --buttons retrofw",
+        "params": "--record-scores --hide-cursor --sound --fullscreen --scale auto"
+                  " --buttons retrofw",
         # No clock key: the menu keeps its own default rather than a guess of ours.
         "manual": where + "fulcrumfrenzy.man.txt"})
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """static_build_test.py NM PROGRAM...: each device program is linked over musl, with none of
 glibc, and carries exactly the SDL drivers a device build configures (the framebuffer console
-and dummy video, OSS and dummy audio) and none of the image or music codecs' libraries.
+and dummy video; ALSA, OSS and dummy audio) and none of the image or music codecs' libraries;
+its ALSA is alsa-lib linked in, with the PCM plugins a card's default device needs, reading its
+configuration from /usr/share/alsa and naming no folder of the build machine.
 
-SDL keeps one NAME_bootstrap structure per driver compiled in, so the program's symbols show
-what the static link really took, whatever configure found on the build machine.
+SDL keeps one NAME_bootstrap structure per driver compiled in, and alsa-lib one
+_snd_module_pcm_NAME per PCM plugin built in, so the program's symbols show what the static
+link really took, whatever configure found on the build machine.
 
 static_build_test.py --libc-proof NM CC [FLAG...]: a small program linked statically with CC
 over the cross compiler's own glibc must fail the C library check, and the same program linked
@@ -14,8 +17,15 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Video: FBCON, DUMMY. Audio: DSP and DMA (both OSS), DUMMYAUD.
-DRIVERS = {"FBCON", "DUMMY", "DSP", "DMA", "DUMMYAUD"}
+# Video: FBCON, DUMMY. Audio: ALSA, DSP and DMA (both OSS), DUMMYAUD.
+DRIVERS = {"FBCON", "DUMMY", "ALSA", "DSP", "DMA", "DUMMYAUD"}
+# The PCM plugins between SDL and the card: hw, plug and the conversions it may insert, and
+# dmix, asym, empty and hooks, which Debian's alsa.conf and cards/*.conf put in front of it.
+PCM_PLUGINS = {"hw", "plug", "copy", "linear", "route", "rate", "dmix", "asym", "empty", "hooks"}
+# alsa-lib's configuration where the devices keep it; a path of the build machine would be read
+# on the device instead, where nothing is.
+ALSA_CONFIG = b"/usr/share/alsa\0"
+BUILD_PATHS = (b"/build-device-",)
 # Symbol prefixes of libjpeg, libtiff and libwebp (kept out by the PNG-only SDL_image), and of
 # SDL_mixer's music codecs and MIDI players.
 FORBIDDEN = ("jpeg_", "TIFF", "WebP", "OGG_", "ov_", "MOD_", "Player_", "Timidity_",
@@ -62,6 +72,27 @@ def libc_proof(nm, cc, musl_flags):
     return ok
 
 
+def text_problems(nm, program):
+    """alsa-lib's configuration folder in the program's strings, and no build folder. The
+    program is stripped first (by the strip beside NM): its debugging sections name the build
+    folder, as they should."""
+    with tempfile.TemporaryDirectory(prefix="ff-strip-") as work:
+        stripped = Path(work) / "program"
+        strip = nm[: -len("nm")] + "strip" if nm.endswith("nm") else "strip"
+        subprocess.run([strip, "-o", str(stripped), program], check=True)
+        data = stripped.read_bytes()
+    problems = []
+    if ALSA_CONFIG not in data:
+        problems.append("alsa-lib does not read /usr/share/alsa")
+    for path in BUILD_PATHS:
+        if path in data:
+            at = data.index(path)
+            start = data.rfind(b"\0", 0, at) + 1
+            problems.append("a build folder: " + data[start:data.index(b"\0", at)].decode(
+                "utf-8", "replace"))
+    return problems
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--libc-proof":
         return 0 if libc_proof(sys.argv[2], sys.argv[3], sys.argv[4:]) else 1
@@ -72,16 +103,21 @@ def main():
     for program in sys.argv[2:]:
         names = symbols(nm, program)
         drivers = {n[: -len("_bootstrap")] for n in names if n.endswith("_bootstrap")}
+        plugins = {n[len("_snd_module_pcm_"):] for n in names if n.startswith("_snd_module_pcm_")}
         codecs = sorted(n for n in names if n.startswith(FORBIDDEN))
         problems = libc_problems(names)
         if drivers != DRIVERS:
             problems.append(f"SDL drivers {sorted(drivers)}, not {sorted(DRIVERS)}")
+        if plugins != PCM_PLUGINS:
+            problems.append(f"ALSA PCM plugins {sorted(plugins)}, not {sorted(PCM_PLUGINS)}")
         if codecs:
             problems.append(f"codec symbols {codecs[:8]}")
+        problems += text_problems(nm, program)
         for p in problems:
             print(f"FAIL {program}: {p}")
         if not problems:
-            print(f"ok   {program}: musl, no glibc; drivers {sorted(drivers)}, no codecs")
+            print(f"ok   {program}: musl, no glibc; drivers {sorted(drivers)}, ALSA plugins"
+                  f" {sorted(plugins)} reading /usr/share/alsa, no codecs, no build folder")
         failed = failed or bool(problems)
     return 1 if failed else 0
 

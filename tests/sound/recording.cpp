@@ -16,6 +16,7 @@
 #include "sound.h"
 
 #include "events.h"
+#include "explain.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,7 +34,7 @@ int handheld_main(int argc, char **argv);
 
 namespace {
 
-const int BUFFER = 1024; // sample frames per mixer callback, as the game opens the audio
+const int BUFFER = EXPLAIN_BUFFER;
 
 std::string recording_path;
 std::atomic<bool> game_over(false);
@@ -50,9 +51,6 @@ long written(void) {
     struct stat st;
     return stat(recording_path.c_str(), &st) == 0 ? (long)st.st_size / 4 : 0;
 }
-
-// The game's sound_stop_tails among the effects, seen where it cuts something short.
-const int STOP_TAILS = -1;
 
 struct expectation {
     int effect;
@@ -291,146 +289,6 @@ void drive(const std::string &scenario) {
     SDL_PushEvent(&q);
 }
 
-std::vector<short> read_samples(const std::string &path, size_t skip) {
-    std::vector<short> v;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == NULL)
-        return v;
-    fseek(f, (long)skip, SEEK_SET);
-    unsigned char b[2];
-    while (fread(b, 1, 2, f) == 2)
-        v.push_back((short)(b[0] | b[1] << 8));
-    fclose(f);
-    return v;
-}
-
-// The waves: the effects' own in their order, then the shot's variants, which play on the
-// shot's channel in its place.
-const char *const fire_variants[] = {"fire-2", "fire-3"};
-const int NUM_WAVES = NUM_SOUNDS + 2;
-// The order the shots take the variants in (0 the first shot's own wave).
-const int fire_order[] = {0, 1, 0, 2, 1, 2};
-
-int channel_of(int wave) {
-    return wave < NUM_SOUNDS ? wave : SOUND_FIRE;
-}
-
-std::string wave_name(int wave) {
-    return wave < NUM_SOUNDS ? sound_names[wave] : fire_variants[wave - NUM_SOUNDS];
-}
-
-struct placed {
-    int effect; // a wave, or STOP_TAILS
-    long start, end;
-};
-
-std::string effect_name(int effect) {
-    return effect == STOP_TAILS ? "stop" : wave_name(effect);
-}
-
-// Explains the recording as effects begun at buffer boundaries, one, two or three at a time,
-// maybe after a stop of the tails. Returns false where no such explanation fits.
-bool explain(const std::vector<short> &left, const std::vector<std::vector<short>> &waves,
-             std::vector<placed> &found) {
-    long n = (long)left.size();
-    std::vector<int> mix(n, 0);
-    auto playing = [&](int wave, long at) -> placed * {
-        for (placed &p : found)
-            if (p.effect != STOP_TAILS && channel_of(p.effect) == channel_of(wave) &&
-                p.start < at && p.end > at)
-                return &p;
-        return nullptr;
-    };
-    auto tails = [&](long at) {
-        std::vector<placed *> v;
-        for (int e = 0; e < NUM_SOUNDS; e++)
-            if (placed *p = e != SOUND_CONFIRM ? playing(e, at) : nullptr)
-                v.push_back(p);
-        return v;
-    };
-    // What the buffer at `at` would hold with these effects begun there; a repeat cuts the
-    // sound short, and so does a stop, every sound but a confirm.
-    auto fits = [&](const std::vector<int> &set, long at, bool stop) {
-        long end = std::min(n, at + BUFFER);
-        std::vector<placed *> cut = stop ? tails(at) : std::vector<placed *>();
-        if (!stop)
-            for (int e : set)
-                if (placed *p = playing(e, at))
-                    cut.push_back(p);
-        for (long i = at; i < end; i++) {
-            long v = mix[i];
-            for (placed *p : cut)
-                if (i < p->end)
-                    v -= waves[p->effect][i - p->start];
-            for (int e : set)
-                if (i - at < (long)waves[e].size())
-                    v += waves[e][i - at];
-            if (v != left[i])
-                return false;
-        }
-        return true;
-    };
-    // Two waves of one channel never begin together.
-    std::vector<std::vector<int>> sets;
-    for (int a = 0; a < NUM_WAVES; a++) {
-        sets.push_back({a});
-        for (int b = a + 1; b < NUM_WAVES; b++) {
-            if (channel_of(b) == channel_of(a))
-                continue;
-            sets.push_back({a, b});
-            for (int c = b + 1; c < NUM_WAVES; c++)
-                if (channel_of(c) != channel_of(a) && channel_of(c) != channel_of(b))
-                    sets.push_back({a, b, c});
-        }
-    }
-    for (long at = 0; at < n; at += BUFFER) {
-        long end = std::min(n, at + BUFFER);
-        bool same = true;
-        for (long i = at; i < end && same; i++)
-            same = mix[i] == left[i];
-        if (same)
-            continue;
-        const std::vector<int> *hit = nullptr;
-        static const std::vector<int> none;
-        bool stop = false;
-        for (int with_stop = 0; with_stop < 2 && hit == nullptr; with_stop++) {
-            if (with_stop && fits(none, at, true))
-                hit = &none;
-            for (size_t k = 0; k < sets.size() && hit == nullptr; k++)
-                if (fits(sets[k], at, with_stop))
-                    hit = &sets[k];
-            stop = with_stop;
-        }
-        if (hit == nullptr) {
-            fail("the buffer at sample " + std::to_string(at) + " (" +
-                 std::to_string(at * 1000 / 44100) + " ms) is no sum of the effects");
-            return false;
-        }
-        std::vector<placed *> cut;
-        if (stop) {
-            cut = tails(at);
-        } else {
-            for (int e : *hit)
-                if (placed *p = playing(e, at))
-                    cut.push_back(p);
-        }
-        for (placed *old : cut) {
-            for (long i = at; i < std::min(n, old->end); i++)
-                mix[i] -= waves[old->effect][i - old->start];
-            old->end = at;
-        }
-        if (stop)
-            found.push_back({STOP_TAILS, at, at}); // after the cuts: it may move what they point at
-        for (int e : *hit) {
-            placed p = {e, at, at + (long)waves[e].size()};
-            for (long i = at; i < std::min(n, p.end); i++)
-                mix[i] += waves[e][i - at];
-            found.push_back(p);
-        }
-    }
-    return true;
-}
-
 void check_recording(bool sound) {
     std::vector<short> raw = read_samples(recording_path, 0);
     if (raw.size() < 2 * 44100) {
@@ -458,15 +316,16 @@ void check_recording(bool sound) {
         printf("%zu sample frames, all zero\n", left.size());
         return;
     }
-    std::vector<std::vector<short>> waves;
-    for (int e = 0; e < NUM_WAVES; e++) {
-        waves.push_back(read_samples("data/sounds/" + wave_name(e) + ".wav", 44));
-        if (waves.back().empty())
+    std::vector<std::vector<short>> waves = read_waves();
+    for (int e = 0; e < NUM_WAVES; e++)
+        if (waves[e].empty())
             fail("cannot read data/sounds/" + wave_name(e) + ".wav");
-    }
     std::vector<placed> found;
-    if (!explain(left, waves, found))
+    std::string why = explain(left, waves, found);
+    if (!why.empty()) {
+        fail(why);
         return;
+    }
     std::vector<bool> used(found.size(), false);
     for (const expectation &x : expected) {
         bool matched = false;

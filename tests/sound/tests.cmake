@@ -19,7 +19,7 @@ ff_add_test(sound_events PROFILES handheld ezx FAKE_SOUND
 # Whole runs in real time, recorded by SDL's disk audio driver; each takes a few seconds.
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Threads REQUIRED)
-  add_executable(sound_recording ${SOUND_DIR}/recording.cpp)
+  add_executable(sound_recording ${SOUND_DIR}/recording.cpp ${SOUND_DIR}/explain.cpp)
   target_link_libraries(sound_recording PRIVATE profile_handheld events fulcrum sound display
                         Threads::Threads)
   set(SOUND_WORK ${CMAKE_CURRENT_BINARY_DIR}/sound-recordings)
@@ -29,6 +29,11 @@ if(NOT CMAKE_CROSSCOMPILING)
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(sound.Recording.${run} PROPERTIES TIMEOUT 60)
   endforeach()
+  # The emulated handheld's recordings (tests/device/boot/run.sh), checked the same way.
+  add_executable(sound_wav_check ${SOUND_DIR}/wav_check.cpp ${SOUND_DIR}/explain.cpp)
+  target_link_libraries(sound_wav_check PRIVATE profile_handheld fulcrum sound display)
+  add_test(NAME sound.WavCheck COMMAND python3 ${SOUND_DIR}/wav_check_test.py
+                                       $<TARGET_FILE:sound_wav_check>)
 endif()
 
 # The mixer's load for tools/mixer-cost.sh; not a test.

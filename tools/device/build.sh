@@ -3,12 +3,15 @@
 # every library built from its source over musl for the oldest processor of the family:
 #
 #   build-device-ARCH/musl/      the C library (tools/from-debian/musl.sh)
-#   build-device-ARCH/src/       the sources: Debian's SDL 1.2, SDL_mixer 1.2, zlib and libpng
-#                                source packages (patches applied), SDL_image's upstream tarball
-#   build-device-ARCH/libs/      those built static: SDL with framebuffer and dummy video, OSS
-#                                and dummy audio; SDL_mixer without music codecs; SDL_image
-#                                with its PNG loader alone; and .pc files that carry the
-#                                libraries a static link needs
+#   build-device-ARCH/src/       the sources: Debian's SDL 1.2, SDL_mixer 1.2, alsa-lib, zlib
+#                                and libpng source packages (patches applied), SDL_image's
+#                                upstream tarball
+#   build-device-ARCH/libs/      those built static: alsa-lib's PCM alone, reading its
+#                                configuration from the devices' /usr/share/alsa; SDL with
+#                                framebuffer and dummy video, ALSA (linked in, not loaded),
+#                                OSS as the fallback and dummy audio; SDL_mixer without music
+#                                codecs; SDL_image with its PNG loader alone; and .pc files
+#                                that carry the libraries a static link needs
 #   build-device-ARCH/           the CMake build folder: the program its packages carry,
 #                                fulcrumfrenzy-handheld (mipsel) or fulcrumfrenzy-ezx (armel),
 #                                and the targets opk, dingux-zip and ipk, or mpkg, and
@@ -40,7 +43,7 @@ case "$ARCH" in
 esac
 
 # The newest zlib and libpng1.6 of the mirror lack files there; these versions are complete.
-DEBIAN_SOURCES="libsdl1.2 sdl-mixer1.2 zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5"
+DEBIAN_SOURCES="libsdl1.2 sdl-mixer1.2 alsa-lib zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5"
 # Debian's patches for it are missing from the mirror: only the PNG loader is built (below).
 SDL_IMAGE_VERSION=1.2.12
 
@@ -69,11 +72,26 @@ SDL_OFF="--disable-video-x11 --disable-dga --disable-video-dga --disable-video-d
          --disable-video-caca --disable-video-aalib --disable-video-ggi --disable-video-svga
          --disable-video-vgl --disable-video-wscons --disable-video-nanox --disable-video-ps2gs
          --disable-video-ps3 --disable-video-qtopia --disable-video-picogui --disable-video-opengl
-         --disable-input-tslib --disable-pulseaudio --disable-alsa --disable-esd --disable-arts
-         --disable-nas --disable-diskaudio --disable-sdl-dlopen --disable-loadso --disable-cdrom
-         --disable-pth --disable-nasm --disable-rpath"
-SDL_ON="--enable-video-fbcon --enable-video-dummy --enable-oss --enable-dummyaudio
+         --disable-input-tslib --disable-pulseaudio --disable-alsa-shared --disable-esd
+         --disable-arts --disable-nas --disable-diskaudio --disable-sdl-dlopen --disable-loadso
+         --disable-cdrom --disable-pth --disable-nasm --disable-rpath"
+# ALSA first, as SDL tries its drivers: OpenDingux and MiyooCFW have ALSA without OSS; RetroFW's
+# kernel has OSS alone, where ALSA finds no card and SDL goes on to /dev/dsp.
+SDL_ON="--enable-video-fbcon --enable-video-dummy --enable-alsa --enable-oss --enable-dummyaudio
         --enable-pthreads --enable-joystick"
+# alsa-lib for SDL's PCM output alone. Its configuration is read where the devices keep it, not
+# under the build folder. A static library loads nothing and links in every plugin it is built
+# with: only those a card's default playback device goes through (plug, its conversions and
+# dmix, as Debian's alsa.conf and cards/*.conf set it up).
+ALSA_ON="--with-configdir=/usr/share/alsa --with-plugindir=/usr/lib/alsa-lib --with-libdl=no
+         --without-versioned --disable-python --without-ctl-plugins
+         --with-pcm-plugins=copy,linear,route,rate,plug,empty,hooks,dmix,asym
+         --disable-mixer --disable-rawmidi --disable-hwdep --disable-seq --disable-ucm
+         --disable-topology --disable-alisp --disable-aload --disable-old-symbols --with-debug=no"
+# Built for size: nearly all of it runs once, as the device is opened. Its error messages (shown
+# with LIBASOUND_DEBUG set) name their source files by their path in the source package, not on
+# the build machine.
+ALSA_CFLAGS="-Os -fmacro-prefix-map=$B/build-alsa-lib/=alsa-lib/"
 MIXER_OFF="--disable-music-cmd --disable-music-mod --disable-music-mod-modplug
            --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi
            --disable-music-fluidsynth-midi --disable-music-ogg --disable-music-flac
@@ -81,9 +99,10 @@ MIXER_OFF="--disable-music-cmd --disable-music-mod --disable-music-mod-modplug
 IMAGE_ONLY_PNG="--enable-png --disable-png-shared --disable-bmp --disable-gif --disable-jpg
                 --disable-lbm --disable-pcx --disable-pnm --disable-tga --disable-tif --disable-xcf
                 --disable-xpm --disable-xv --disable-webp --disable-sdltest"
-# Rebuilt when the sources, the C library or the configuration above change.
-LIBS_KEY=$(echo "$(cat "$B/musl/.built") $DEBIAN_SOURCES $SDL_IMAGE_VERSION $SDL_OFF $SDL_ON" \
-    "$MIXER_OFF $IMAGE_ONLY_PNG" | tr -s ' \n' ' ' | md5sum | cut -c1-12)
+# Rebuilt when the sources, their patches, the C library or the configuration above change.
+LIBS_KEY=$(echo "$(cat "$B/musl/.built") $(cat "$REPO"/tools/device/alsa-lib/*.patch)" \
+    "$DEBIAN_SOURCES $SDL_IMAGE_VERSION $ALSA_ON $ALSA_CFLAGS $SDL_OFF $SDL_ON $MIXER_OFF" \
+    "$IMAGE_ONLY_PNG" | tr -s ' \n' ' ' | md5sum | cut -c1-12)
 
 # configure_make NAME SOURCE [CONFIGURE-OPTION...]: an autoconf library, static, into PREFIX.
 configure_make() {
@@ -110,14 +129,31 @@ if [ "$(cat "$PREFIX/.built" 2>/dev/null)" != "$LIBS_KEY" ]; then
         { tail -n 30 "$B/zlib.log" >&2; exit 1; }
     rm -rf "$B/build-zlib"
     configure_make libpng "$(tree libpng1.6)" --enable-hardware-optimizations=no
-    configure_make sdl "$(tree libsdl1.2)" $SDL_OFF $SDL_ON
+    # alsa-lib, with tools/device/alsa-lib/*.patch applied to a copy of its tree. Its install
+    # would put its configuration into the build machine's /usr/share/alsa: only its library,
+    # headers and .pc file are installed, from a staging folder.
+    log "building alsa-lib ($(basename "$(tree alsa-lib)"))"
+    work="$B/build-alsa-lib"
+    rm -rf "$work" "$B/stage-alsa-lib"
+    cp -a "$(tree alsa-lib)" "$work"
+    (cd "$work" && for p in "$REPO"/tools/device/alsa-lib/*.patch; do patch -p1 < "$p"; done &&
+        env "${cross_env[@]}" CFLAGS="$ALSA_CFLAGS" ./configure --host="$TRIPLET" \
+        --prefix="$PREFIX" --disable-shared --enable-static $ALSA_ON &&
+        make -j"$JOBS" && make install DESTDIR="$B/stage-alsa-lib") > "$B/alsa-lib.log" 2>&1 ||
+        { tail -n 30 "$B/alsa-lib.log" >&2; exit 1; }
+    mkdir -p "$PREFIX"
+    cp -r "$B/stage-alsa-lib$PREFIX/include" "$B/stage-alsa-lib$PREFIX/lib" "$PREFIX/"
+    rm -rf "$work" "$B/stage-alsa-lib"
+    configure_make sdl "$(tree libsdl1.2)" $SDL_OFF $SDL_ON \
+        --with-alsa-prefix="$PREFIX/lib" --with-alsa-inc-prefix="$PREFIX/include"
     configure_make sdl-mixer "$(tree sdl-mixer1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $MIXER_OFF
     configure_make sdl-image "$(tree sdl-image1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $IMAGE_ONLY_PNG
     # pkg-config files whose Libs name everything a static link needs, in link order.
     pc="$PREFIX/lib/pkgconfig"
-    sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL -lpthread -lm/; /^Libs.private:/d' "$pc/sdl.pc"
+    sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL -lasound -lpthread -lm/; /^Libs.private:/d' \
+        "$pc/sdl.pc"
     sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL_image -lpng16 -lz/' "$pc/SDL_image.pc"
     echo "$LIBS_KEY" > "$PREFIX/.built"
 fi

@@ -2,14 +2,23 @@
 """Boots the emulated handheld and plays the OPK's program on its framebuffer.
 
     boot_test.py --kernel VMLINUX --initrd INITRAMFS --title TITLE.png --newgame NEWGAME.png
-                 --work DIR [--cpu 24Kf|4KEc]
+                 --work DIR [--cpu 24Kf|4KEc] [--sound alsa|oss|silent --wav-check PROGRAM]
+                 [--screen 640x480]
 
 QEMU's Malta board with a 24Kf processor (or a 4KEc, which has no FPU: there the kernel
 emulates every floating-point instruction, as a JZ4740's does) runs Debian's Malta kernel; the
-program draws on the emulated Cirrus card through SDL's framebuffer console driver. The test reads the screen with
-the monitor's screendump, presses keys with its sendkey, and reads what the init script prints
-on the serial console, where the kernel's boot log must show an FPU on the 24Kf and none on the
-4KEc. It fails (exit status 1) on the first step that does not happen.
+program draws on the emulated Cirrus card through SDL's framebuffer console driver. The test
+reads the screen with the monitor's screendump, presses keys with its sendkey, and reads what
+the init script prints on the serial console, where the kernel's boot log must show an FPU on
+the 24Kf and none on the 4KEc. It fails (exit status 1) on the first step that does not happen.
+
+Without --sound the machine has no sound card and the program must warn once and play on. With
+it, QEMU's ES1370 card plays into a WAV file: alsa loads only its ALSA driver, oss the OSS
+emulation as well with ALSA's devices and configuration removed, silent the ALSA driver with
+--sound left out of the Exec line. A shot is fired in the game; the recording (PROGRAM,
+tests/sound/wav_check.cpp) must then hold the fire effect, or, silent, nothing. With --screen
+640x480 the framebuffer's only mode is 640x480, and every page must be the reference doubled,
+filling the screen.
 """
 
 import argparse
@@ -96,11 +105,23 @@ def read_png(path):
                                            for y in range(height)))
 
 
-def screen_mask(channels):
-    """A mask over a 320x240 RGB picture keeping the given bits of each channel. The whole
-    screen counts: the package starts the game with --hide-cursor, so SDL's framebuffer driver
-    draws no arrow over it."""
-    return int.from_bytes(bytes(channels) * (WIDTH * HEIGHT), "big")
+def screen_mask(channels, pixels):
+    """A mask over an RGB picture of so many pixels keeping the given bits of each channel. The
+    whole screen counts: the package starts the game with --hide-cursor, so SDL's framebuffer
+    driver draws no arrow over it."""
+    return int.from_bytes(bytes(channels) * pixels, "big")
+
+
+def doubled(picture, n):
+    """The picture n times as large, each pixel an n x n block."""
+    if n == 1:
+        return picture
+    rows = []
+    for y in range(picture.height):
+        row = picture.rgb[3 * picture.width * y:3 * picture.width * (y + 1)]
+        wide = b"".join(row[i:i + 3] * n for i in range(0, len(row), 3))
+        rows.append(wide * n)
+    return Picture(picture.width * n, picture.height * n, b"".join(rows))
 
 
 # The game draws 16-bit pixels; the snapshot tool and QEMU's screendump both widen them to 8
@@ -110,32 +131,38 @@ def screen_mask(channels):
 # convert line by line) shifts the channels and fills the new bits with 0: 31 becomes 248. The
 # framebuffer holds only the 5-6-5 bits, so only those are compared: the test checks what the
 # game drew, not how the emulator widens it. Whether all 24 bits agree is reported as well.
-MASK_565 = screen_mask((0xF8, 0xFC, 0xF8))
-MASK_888 = screen_mask((0xFF, 0xFF, 0xFF))
+RGB_565 = (0xF8, 0xFC, 0xF8)
+RGB_888 = (0xFF, 0xFF, 0xFF)
 
 
 class Reference:
-    """A picture the screen is compared with, as the game's 320x240 screen."""
+    """A picture the screen is compared with: the game's 320x240 screen, scale times as large."""
 
-    def __init__(self, name, picture):
+    def __init__(self, name, picture, scale=1):
         if (picture.width, picture.height) != (WIDTH, HEIGHT):
             raise Failure("%s: %dx%d, not %dx%d" % (name, picture.width, picture.height,
                                                     WIDTH, HEIGHT))
-        self.name, self.picture = name, picture
-        self.value = int.from_bytes(picture.rgb, "big")
+        self.name, self.picture = name, doubled(picture, scale)
+        self.size = (self.picture.width, self.picture.height)
+        self.pixels = self.size[0] * self.size[1]
+        self.value = int.from_bytes(self.picture.rgb, "big")
+        self.mask_565 = screen_mask(RGB_565, self.pixels)
+        self.mask_888 = screen_mask(RGB_888, self.pixels)
 
-    def shown_by(self, screen, mask=MASK_565):
-        return ((screen.width, screen.height) == (WIDTH, HEIGHT) and
+    def shown_by(self, screen, all_bits=False):
+        mask = self.mask_888 if all_bits else self.mask_565
+        return ((screen.width, screen.height) == self.size and
                 int.from_bytes(screen.rgb, "big") & mask == self.value & mask)
 
     def on_the_way(self, screen):
         """Whether the screen could be on its way to this picture: the console before the mode
-        is set, or a 320x240 screen each of whose pixels is black (the cleared framebuffer),
-        white (the title page's ground) or already the picture's own."""
-        if (screen.width, screen.height) != (WIDTH, HEIGHT):
+        is set, or a screen of its size each of whose pixels is black (the cleared
+        framebuffer), white (the title page's ground) or already the picture's own."""
+        if (screen.width, screen.height) != self.size:
             return True
-        have = (int.from_bytes(screen.rgb, "big") & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
-        want = (self.value & MASK_565).to_bytes(3 * WIDTH * HEIGHT, "big")
+        mask = self.mask_565
+        have = (int.from_bytes(screen.rgb, "big") & mask).to_bytes(3 * self.pixels, "big")
+        want = (self.value & mask).to_bytes(3 * self.pixels, "big")
         black, white = bytes(3), bytes((0xF8, 0xFC, 0xF8))
         for i in range(0, len(have), 3):
             pixel = have[i:i + 3]
@@ -145,9 +172,9 @@ class Reference:
 
     def differences(self, screen):
         """How many pixels differ in their 5-6-5 bits."""
-        if (screen.width, screen.height) != (WIDTH, HEIGHT):
-            return WIDTH * HEIGHT
-        keep = MASK_565.to_bytes(3 * WIDTH * HEIGHT, "big")
+        if (screen.width, screen.height) != self.size:
+            return self.pixels
+        keep = self.mask_565.to_bytes(3 * self.pixels, "big")
         n = 0
         for i in range(0, len(keep), 3):
             if any((screen.rgb[i + k] ^ self.picture.rgb[i + k]) & keep[i + k] for k in range(3)):
@@ -168,16 +195,31 @@ class Machine:
         for p in (self.serial_path, self.dump_path):
             if os.path.exists(p):
                 os.unlink(p)
+        # A handheld shows no console: its text cursor would blink on the screen until the
+        # game's first picture covers it. The framebuffer starts in the screen's own size (timings
+        # worked out by the kernel, single-scanned), the only size a handheld's has.
+        append = ["console=ttyS0", "quiet", "vt.global_cursor_default=0",
+                  "video=cirrusfb:%sM-16@60" % args.screen]
+        if args.screen != "320x240":
+            append.append("ff.modes=" + args.screen)
         self.command = [
             args.qemu, "-M", "malta", "-cpu", args.cpu, "-m", "128",
             "-kernel", args.kernel, "-initrd", args.initrd,
-            # A handheld shows no console: its text cursor would blink on the screen until
-            # the game's first picture covers it.
-            "-append", "console=ttyS0 quiet vt.global_cursor_default=0",
             "-display", "none", "-nic", "none", "-no-reboot",
             "-serial", "file:" + self.serial_path,
             "-monitor", "unix:%s,server,nowait" % self.monitor_path,
         ]
+        self.wav_path = None
+        if args.sound:
+            self.wav_path = os.path.join(self.work, "card.wav")
+            if os.path.exists(self.wav_path):
+                os.unlink(self.wav_path)
+            self.command += ["-device", "ES1370,audiodev=card",
+                             "-audiodev", "wav,id=card,path=" + self.wav_path]
+            append.append("ff.sound=" + ("oss" if args.sound == "oss" else "alsa"))
+            if args.sound == "silent":
+                append.append("ff.silent")
+        self.command += ["-append", " ".join(append)]
         self.process = None
         self.monitor = None
         self.start = None
@@ -266,7 +308,7 @@ class Machine:
             if time.monotonic() - began > timeout:
                 path = os.path.join(self.work, "failed-%s.ppm" % reference.name)
                 os.replace(self.dump_path, path)
-                if (screen.width, screen.height) != (WIDTH, HEIGHT):
+                if (screen.width, screen.height) != reference.size:
                     what = "a %dx%d screen" % (screen.width, screen.height)
                 else:
                     what = "%d pixels differ" % reference.differences(screen)
@@ -309,6 +351,21 @@ AUDIO_WARNINGS = ("Warning: Couldn't initialize audio:",
                   "Warning: Could not set up 44100 Hz audio:")
 
 
+def audio_warnings(console):
+    """The start-up's audio warnings, and whatever else the program printed on its way (any
+    line between the start and the exit that is not the init script's nor the kernel's)."""
+    lines = console_lines(console)
+    try:
+        first = next(i for i, line in enumerate(lines) if line.startswith("ff-boot: start "))
+        last = next(i for i, line in enumerate(lines) if line.startswith("ff-boot: exit "))
+    except StopIteration:
+        raise Failure("no start and exit lines on the serial console")
+    printed = [line for line in lines[first + 1:last]
+               if line and not line.startswith("[") and not line.startswith("ff-boot:")]
+    warnings = [line for line in printed if line.startswith(AUDIO_WARNINGS)]
+    return warnings, printed
+
+
 def console_lines(text):
     return [line.rstrip("\r") for line in text.split("\n")]
 
@@ -343,7 +400,7 @@ def fpu(console, cpu):
     return found
 
 
-def play(machine, title, newgame, cpu):
+def play(machine, title, newgame, cpu, sound):
     figures = []
     machine.power_on()
     # A screen dump holds the emulator up a little: none until the program starts.
@@ -352,6 +409,7 @@ def play(machine, title, newgame, cpu):
     # Keys sent before the program has set its mode are lost: the title comes first.
     _, screen = machine.wait_for_screen(title, 30, first=True)
     at_title = machine.elapsed()
+    os.replace(machine.dump_path, os.path.join(machine.work, "title-page.ppm"))
     console = machine.serial()
     started = machine.seen.get("ff-boot: start", at_title)
     figures.append(("power-on to title page", at_title))
@@ -360,18 +418,25 @@ def play(machine, title, newgame, cpu):
     figures.append(("program start (guest clock)", guest_clock(console, "ff-boot: start")))
     figures.append(("program start to title page", at_title - started))
     figures.append(("24-bit colours of the title page equal too",
-                    "yes" if title.shown_by(screen, MASK_888) else "no"))
-    if not any(w in console for w in AUDIO_WARNINGS):
-        raise Failure("no audio warning on the serial console:\n" + console)
+                    "yes" if title.shown_by(screen, all_bits=True) else "no"))
+    if sound:
+        devices = [line.split(":", 2)[2].strip() for line in console_lines(console)
+                   if line.startswith("ff-boot: sound ")]
+        figures.append(("sound devices", devices[0] if devices else "none"))
 
     machine.key("ret")
     # Nothing is released before the 20th frame: the first third of a second matches the scene
     # exactly. Dumps follow each other without a pause so as not to miss it.
     took, _ = machine.wait_for_screen(newgame, 10, interval=0)
     figures.append(("Return to playfield", took))
-    # Then the weights start to drop: the game plays on.
+    if sound:
+        # A shot: the ball leaves the cannon at once.
+        machine.key("spc")
+    # Then the weights start to drop (or the ball flies): the game plays on.
     took, _ = machine.wait_for_screen(newgame, 10, shown=False)
     figures.append(("first weight moving after", took))
+    if sound:
+        time.sleep(0.5)
 
     machine.key("esc")
     took, _ = machine.wait_for_screen(title, 10)
@@ -383,11 +448,31 @@ def play(machine, title, newgame, cpu):
     console = machine.serial()
     if "ff-boot: exit 0 " not in console:
         raise Failure("the program did not exit with status 0:\n" + console)
+    warnings, printed = audio_warnings(console)
+    if sound:
+        if printed:
+            raise Failure("the program printed %r with a sound card" % printed)
+    elif len(warnings) != 1 or len(printed) != 2:
+        # The warning and SDL's reason, nothing else.
+        raise Failure("not one audio warning and its reason without a sound card: %r" % printed)
+    else:
+        figures.append(("without a sound card", " / ".join(printed)))
     written = hall_of_fame(console)
     if written != DEFAULT_HALL_OF_FAME:
         raise Failure("hall of fame written: %r, expected %r" % (written, DEFAULT_HALL_OF_FAME))
     figures.append(("power-on to power-off", machine.elapsed()))
     return figures
+
+
+def check_recording(machine, sound, wav_check, repo):
+    """The card's recording, read by the desktop recordings' comparison."""
+    expect = ["silent"] if sound == "silent" else ["fire"]
+    done = subprocess.run([wav_check, machine.wav_path] + expect, cwd=repo,
+                          capture_output=True, text=True)
+    lines = (done.stdout + done.stderr).strip().splitlines()
+    if done.returncode != 0:
+        raise Failure("the recording %s: %s" % (machine.wav_path, "; ".join(lines)))
+    return [("recording", "; ".join(lines))]
 
 
 def main():
@@ -400,27 +485,40 @@ def main():
     parser.add_argument("--qemu", default="qemu-system-mipsel")
     parser.add_argument("--cpu", default="24Kf", choices=sorted(HAS_FPU),
                         help="24Kf, or 4KEc: no FPU, the kernel emulates floating point")
+    parser.add_argument("--sound", choices=("alsa", "oss", "silent"),
+                        help="an ES1370 sound card recorded into a WAV file (see above)")
+    parser.add_argument("--wav-check", help="the recordings' checker (sound_wav_check)")
+    parser.add_argument("--screen", default="320x240", choices=("320x240", "640x480"),
+                        help="the framebuffer's size")
+    parser.add_argument("--name", help="the run's name in the report (default: the CPU)")
     args = parser.parse_args()
+    if args.sound and not args.wav_check:
+        parser.error("--sound needs --wav-check")
+    name = args.name or args.cpu
+    scale = int(args.screen.split("x")[0]) // WIDTH
+    repo = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
     os.makedirs(args.work, exist_ok=True)
 
     machine = Machine(args)
     # Stopped from outside (run.sh on an interrupt), the emulator goes too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
-        title = Reference("title page", read_png(args.title))
-        newgame = Reference("new game", read_png(args.newgame))
-        figures = play(machine, title, newgame, args.cpu)
+        title = Reference("title page", read_png(args.title), scale)
+        newgame = Reference("new game", read_png(args.newgame), scale)
+        figures = play(machine, title, newgame, args.cpu, args.sound)
+        if args.sound:
+            figures += check_recording(machine, args.sound, args.wav_check, repo)
     except Failure as e:
-        print("boot test (%s): FAILED: %s" % (args.cpu, e))
+        print("boot test (%s): FAILED: %s" % (name, e))
         print("serial console (%s):\n%s" % (machine.serial_path, machine.serial()))
         return 1
     finally:
         machine.kill()
-    for name, value in figures:
+    for what, value in figures:
         if isinstance(value, float):
             value = "%.2f s" % value
-        print("boot test (%s): %s: %s" % (args.cpu, name, value))
-    print("boot test (%s): passed" % args.cpu)
+        print("boot test (%s): %s: %s" % (name, what, value))
+    print("boot test (%s): passed" % name)
     return 0
 
 
