@@ -156,6 +156,8 @@ if [ "$(cat "$PREFIX/.built" 2>/dev/null)" != "$LIBS_KEY" ]; then
         "$pc/sdl.pc"
     sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL_image -lpng16 -lz/' "$pc/SDL_image.pc"
     echo "$LIBS_KEY" > "$PREFIX/.built"
+    # CMake keeps what pkg-config said of the old libraries: the game is configured afresh.
+    rm -rf "$B/CMakeCache.txt" "$B/CMakeFiles"
 fi
 log "libraries ready ($(($(date +%s) - t0)) s so far)"
 
