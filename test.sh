@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
 # built for their processors with their tests under emulation, the static device builds with
-# their packages, and the handheld's package played on an emulated MIPS machine; last, a whole
-# release made twice from those builds and checked.
+# their packages, and the handheld's packages played on emulated MIPS and ARM926 machines;
+# last, a whole release made twice from those builds and checked.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -62,6 +62,10 @@ cat build-device-mipsel/ci.log build-device-armel/ci.log
 
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
+
+# The kernel is built once into build-boot-arm/kernel/ (about a minute on all cores).
+step "MiyooCFW's IPK on an emulated ARM926 handheld without VFP: boot, title page, a game, quit"
+tests/device/boot-arm/run.sh --jobs "$jobs"
 
 step "the release: made twice alike, its files checked, the source tarball built, the web zip played"
 tests/release/run.sh --jobs "$jobs"

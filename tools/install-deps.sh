@@ -20,6 +20,8 @@ emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)
     # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and
     # ipxe-qemu) and the initramfs packer.
     packages="$packages qemu-system-mips seabios ipxe-qemu cpio"
+    # The ARM926 boot test: the emulated board, and what building its kernel needs.
+    packages="$packages qemu-system-arm flex bison bc"
 fi
 missing=""
 for p in $packages; do
