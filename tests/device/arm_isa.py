@@ -4,11 +4,11 @@
 The ARM926EJ-S of the MiyooCFW handhelds runs ARMv5TE code: no ARMv6 or later, no VFP, no
 Thumb-2. Disassembled for ARMv5TE (objdump -m armv5te), an instruction of a later architecture
 comes out as "<UNDEFINED>" or as another one, where a disassembly for ARMv8-A decodes it: the
-lines where the two differ, and in Thumb code, ARMv6's 16-bit instructions by name. objdump decodes VFP and NEON in both, so they are found by their
-coprocessor (10 and 11) or their names (v...); Thumb-2 by its 32-bit Thumb instructions other
-than bl and blx; and ARMv6's CP15 operations (barriers, the thread register) by their
-registers. The program must keep its symbols: objdump finds ARM code, Thumb code and literal
-pools by their mapping symbols.
+lines where the two differ, and in Thumb code ARMv6's 16-bit instructions by name. objdump
+decodes VFP and NEON in both, so they are found by their coprocessor (10 and 11) or their names
+(v...); Thumb-2 by its 32-bit Thumb instructions other than bl and blx; and ARMv6's CP15
+operations (barriers, the thread register) by their registers. The program must keep its
+symbols: objdump finds ARM code, Thumb code and literal pools by their mapping symbols.
 
 musl picks some helpers at run time by the processor it finds; they are let through by name
 (EXCEPTIONS). With --proof CC, compiles the sources of tests/device/isa-arm/ and checks that
@@ -57,7 +57,8 @@ def disassembly(path, *options):
 def has_mapping_symbols(path):
     out = subprocess.run([NM, "--special-syms", str(path)], capture_output=True, text=True,
                          check=True).stdout
-    return any(line.split()[-1].startswith(("$a", "$t")) for line in out.splitlines() if line.strip())
+    names = [line.split()[-1] for line in out.splitlines() if line.strip()]
+    return any(name.startswith(("$a", "$t")) for name in names)
 
 
 def why_not_armv5te(code, narrow, wide):

@@ -174,7 +174,8 @@ def check_miyoo(folder, version, epoch, work, programs):
     m = re.search(r"^Version: (\S+)$", control, re.M)
     check(m and m.group(1) == version, f"{ipk.name}: its control says Version {m and m.group(1)}")
     for part, t in parts.items():
-        check(all(m.mtime == epoch for m in t.getmembers()), f"{ipk.name}: {part} not of the commit's time")
+        check(all(m.mtime == epoch for m in t.getmembers()),
+              f"{ipk.name}: {part} not of the commit's time")
     data = parts["data.tar.gz"]
     program = next(m for m in data.getmembers() if m.name.endswith("/fulcrumfrenzy-handheld"))
     data.extract(program, work / "miyoo-ipk")
