@@ -21,7 +21,7 @@ emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)
     # ipxe-qemu) and the initramfs packer.
     packages="$packages qemu-system-mips seabios ipxe-qemu cpio"
     # The ARM926 boot test: the emulated board, and what building its kernel needs.
-    packages="$packages qemu-system-arm flex bison bc"
+    packages="$packages qemu-system-arm flex bison bc xz-utils"
 fi
 missing=""
 for p in $packages; do
