@@ -46,6 +46,9 @@ class Machine(mips.Machine):
             "-serial", "file:" + self.serial_path,
             "-monitor", "unix:%s,server,nowait" % self.monitor_path,
         ]
+        # QEMU's notes on registers of the board it does not model go to a log of their own.
+        log = os.path.join(self.work, "qemu.log")
+        self.command = ["sh", "-c", 'exec "$@" >"$0" 2>&1', log] + self.command
 
 
 def reported(console, marker):
