@@ -166,6 +166,8 @@ def check_miyoo(folder, version, epoch, work, programs):
     """MiyooCFW's IPK and zip: the IPK's control says the version, both carry the commit's
     times, and each one's program is added to PROGRAMS, to be run under qemu-arm."""
     ipk, card_zip = (folder / f"fulcrumfrenzy-{version}-miyoo.{kind}" for kind in ("ipk", "zip"))
+    if not check(ipk.exists() and card_zip.exists(), "MiyooCFW's IPK or zip is missing"):
+        return
     parts = {}
     for part in ("control.tar.gz", "data.tar.gz"):
         parts[part] = tarfile.open(fileobj=io.BytesIO(subprocess.run(
