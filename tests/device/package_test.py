@@ -346,6 +346,8 @@ MIYOO_LINK = "gmenu2x/sections/games/fulcrumfrenzy.lnk"
 MIYOO_FILES = sorted([MIYOO_LINK, GAME + "fulcrumfrenzy-handheld", GAME + "fulcrumfrenzy.man.txt",
                       GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES + SOUNDS])
 MIYOO_PARAMS = "--buttons miyoo --record-scores --hide-cursor --sound"
+# The most the stripped program may weigh on these handhelds of 32 to 64 MB.
+MIYOO_PROGRAM_BYTES = 1_000_000
 
 
 def test_miyoo_card(card):
@@ -368,6 +370,9 @@ def test_miyoo_card(card):
           manual.read_bytes().endswith(b"\n"), "the manual is on the card, with Unix line ends")
     program = on_card(fields.get("exec", ""))
     expect_program(program, "ARM")
+    size = program.stat().st_size if program.is_file() else 0
+    check(0 < size <= MIYOO_PROGRAM_BYTES,
+          f"{program.name}: {size} bytes, at most {MIYOO_PROGRAM_BYTES}")
     # The menu starts the program in its own folder.
     play(card, program.parent, ARM + ("./" + program.name, *shlex.split(fields.get("params", ""))))
 
