@@ -53,17 +53,24 @@ for arch in mipsel armel; do
         >"build-device-$arch/ci.log" 2>&1 &
     pids="$pids $!"
 done
+# Beside them, the ARM926 boot's kernel, built once into build-boot-arm/kernel/ (about a minute
+# and a half on all cores).
+mkdir -p build-boot-arm
+setsid sh -c 'tests/device/boot-arm/fetch.sh build-boot-arm/cache &&
+    tests/device/boot-arm/build-kernel.sh build-boot-arm/cache build-boot-arm/kernel --jobs "$1"' \
+    sh "$jobs" >build-boot-arm/ci.log 2>&1 &
+pids="$pids $!"
 failed=0
 for pid in $pids; do wait "$pid" || failed=1; done
 pids=""
 trap - INT TERM
 cat build-device-mipsel/ci.log build-device-armel/ci.log
+cat build-boot-arm/ci.log
 [ "$failed" = 0 ]
 
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
 
-# The kernel is built once into build-boot-arm/kernel/ (about a minute on all cores).
 step "MiyooCFW's IPK on an emulated ARM926 handheld without VFP: boot, title page, a game, quit"
 tests/device/boot-arm/run.sh --jobs "$jobs"
 
