@@ -50,7 +50,7 @@ k() { make -C "$src" ARCH=arm CROSS_COMPILE="$CROSS" -j"$JOBS" "$@"; }
     k olddefconfig
 } > "$OUT/config.log" 2>&1 || { tail -n 30 "$OUT/config.log" >&2; exit 1; }
 # Every setting of kernel.config must have held: one that Kconfig drops is a silent surprise.
-missing=$(grep -E '^(CONFIG_|# CONFIG_.* is not set)' "$here/kernel.config" |
+missing=$(grep -E '^(CONFIG_|# CONFIG_[A-Za-z0-9_]* is not set$)' "$here/kernel.config" |
     while read -r line; do
         case "$line" in
             "# "*) name=${line#\# }; name=${name%% *}
