@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
 # built for their processors with their tests under emulation, the static device builds with
-# their packages, and the handheld's package played on an emulated MIPS machine; last, a whole
-# release made twice from those builds and checked.
+# their packages, and the handheld's packages played on emulated MIPS and ARM926 machines;
+# last, a whole release made twice from those builds and checked.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -53,15 +53,26 @@ for arch in mipsel armel; do
         >"build-device-$arch/ci.log" 2>&1 &
     pids="$pids $!"
 done
+# Beside them, the ARM926 boot's kernel, built once into build-boot-arm/kernel/ (about a minute
+# and a half on all cores).
+mkdir -p build-boot-arm
+setsid sh -c 'tests/device/boot-arm/fetch.sh build-boot-arm/cache &&
+    tests/device/boot-arm/build-kernel.sh build-boot-arm/cache build-boot-arm/kernel --jobs "$1"' \
+    sh "$jobs" >build-boot-arm/ci.log 2>&1 &
+pids="$pids $!"
 failed=0
 for pid in $pids; do wait "$pid" || failed=1; done
 pids=""
 trap - INT TERM
 cat build-device-mipsel/ci.log build-device-armel/ci.log
+cat build-boot-arm/ci.log
 [ "$failed" = 0 ]
 
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc; sound through ALSA and OSS; 640x480): boot, title page, a game, quit"
 tests/device/boot/run.sh
+
+step "MiyooCFW's IPK on an emulated ARM926 handheld without VFP: boot, title page, a game, quit"
+tests/device/boot-arm/run.sh --jobs "$jobs"
 
 step "the release: made twice alike, its files checked, the source tarball built, the web zip played"
 tests/release/run.sh --jobs "$jobs"

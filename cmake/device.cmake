@@ -74,7 +74,19 @@ function(ff_device_packages)
     ff_device_package(ipk fulcrumfrenzy.ipk ipk retrofw/package-ipk.sh fulcrumfrenzy-handheld
                       ARGS ${PROJECT_VERSION} FILES ${retrofw} retrofw/control)
   elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    # ARMv5TE code only, as the ARM926EJ-S runs, in the programs as linked (the check needs
+    # their symbols; the packages strip a copy); and the check catches ARMv6, Thumb-2 and VFP.
+    add_test(NAME device.arm_isa
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/arm_isa.py ${programs})
+    add_test(NAME device.isa_check_catches_armv6_and_vfp
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/arm_isa.py --proof
+                     ${FF_DEVICE_TRIPLET}-gcc)
     ff_device_package(mpkg fulcrumfrenzy.mpkg mpkg ezx/package-mpkg.sh fulcrumfrenzy-ezx
                       FILES ezx/fulcrumfrenzy.desktop ezx/run.sh)
+    set(miyoo miyoo/card.sh miyoo/fulcrumfrenzy.lnk miyoo/fulcrumfrenzy.man.txt)
+    ff_device_package(miyoo-zip fulcrumfrenzy-miyoo.zip miyoo-zip miyoo/package-zip.sh
+                      fulcrumfrenzy-handheld FILES ${miyoo})
+    ff_device_package(miyoo-ipk fulcrumfrenzy-miyoo.ipk miyoo-ipk miyoo/package-ipk.sh
+                      fulcrumfrenzy-handheld ARGS ${PROJECT_VERSION} FILES ${miyoo} miyoo/control)
   endif()
 endfunction()

@@ -20,6 +20,8 @@ emscripten chromium file $("$(dirname "$0")/cross/install-host-tools.sh" --list)
     # The boot test: a whole emulated MIPS machine (its firmware files come in seabios and
     # ipxe-qemu), the initramfs packer, and depmod for the kernel's module dependencies.
     packages="$packages qemu-system-mips seabios ipxe-qemu cpio kmod"
+    # The ARM926 boot test: the emulated board, and what building its kernel needs.
+    packages="$packages qemu-system-arm flex bison bc xz-utils"
 fi
 missing=""
 for p in $packages; do

@@ -48,6 +48,8 @@ fulcrumfrenzy-$version-opendingux.opk  build-device-mipsel/fulcrumfrenzy.opk
 fulcrumfrenzy-$version-retrofw.ipk     build-device-mipsel/fulcrumfrenzy.ipk
 fulcrumfrenzy-$version-retrofw.zip     build-device-mipsel/fulcrumfrenzy-retrofw.zip
 fulcrumfrenzy-$version-ezx.mpkg        build-device-armel/fulcrumfrenzy.mpkg
+fulcrumfrenzy-$version-miyoo.ipk       build-device-armel/fulcrumfrenzy-miyoo.ipk
+fulcrumfrenzy-$version-miyoo.zip       build-device-armel/fulcrumfrenzy-miyoo.zip
 fulcrumfrenzy_${version}_$arch.deb     build-deb/fulcrumfrenzy_${version}_$arch.deb
 fulcrumfrenzy-$version-web.zip         build-release/fulcrumfrenzy-$version-web.zip
 fulcrumfrenzy-$version.tar.gz          build-release/fulcrumfrenzy-$version.tar.gz

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""package_test.py opk|zip|mpkg PACKAGE, or ipk PACKAGE VERSION: checks a device package.
+"""package_test.py opk|zip|mpkg|miyoo-zip PACKAGE, ipk|miyoo-ipk PACKAGE VERSION: checks one.
 
 As the device would meet it: the file list and the fields of its desktop or link file; then the
 package is unpacked into a fresh folder, which is made read-only, and its program is started the way the device starts it
@@ -8,7 +8,8 @@ sysroot, with the dummy drivers. It must still be running after a few seconds of
 cycle, end with status 0 on SIGTERM, leave the ten lines of the hall of fame in $HOME and change
 nothing in the package folder. A MIPS program must hold MIPS32 release 1 code only (mips_isa.py);
 the handhelds' launchers name their family's buttons and their manual comes in pages that fit;
-the IPK's control must carry VERSION; the phone's run.sh, started with no HOME, keeps the hall
+the IPKs' control must carry VERSION; MiyooCFW's package runs under `qemu-arm -cpu arm926` with
+the link's options; the phone's run.sh, started with no HOME, keeps the hall
 of fame in its own folder."""
 import hashlib
 import io
@@ -381,10 +382,92 @@ def test_mpkg(package, work):
     play(top, work, ("sh", "-c", script, str(run_sh)), home=top)
 
 
+MIYOO = "/mnt/"  # where MiyooCFW mounts the card's main partition, and its HOME
+MIYOO_LINK = "gmenu2x/sections/games/fulcrumfrenzy.lnk"
+MIYOO_FILES = sorted([MIYOO_LINK, GAME + "fulcrumfrenzy-handheld", GAME + "fulcrumfrenzy.man.txt",
+                      GAME + "fulcrumfrenzy.png"] + [GAME + p for p in PICTURES + SOUNDS])
+MIYOO_PARAMS = "--buttons miyoo --record-scores --hide-cursor --sound"
+# The most the stripped program may weigh on these handhelds of 32 to 64 MB.
+MIYOO_PROGRAM_BYTES = 1_000_000
+
+
+def test_miyoo_card(card):
+    """The card's tree as MiyooCFW sees it under /mnt: the link and what it names. The ARM
+    program's instructions are checked before it is stripped (arm_isa.py, device.arm_isa)."""
+    check(files_under(card) == MIYOO_FILES, "file list")
+    fields = read_fields(card / MIYOO_LINK)
+    where = MIYOO + GAME
+    expect_fields("menu link", fields, {
+        "title": "Fulcrum Frenzy", "description": None, "icon": where + "fulcrumfrenzy.png",
+        "exec": where + "fulcrumfrenzy-handheld", "params": MIYOO_PARAMS,
+        "manual": where + "fulcrumfrenzy.man.txt"})
+
+    def on_card(path):
+        return card / path[len(MIYOO):] if path.startswith(MIYOO) else card / "missing"
+
+    check(png_size(on_card(fields.get("icon", ""))) == (32, 32), "a 32x32 PNG icon")
+    check_manual(on_card(fields.get("manual", "")))
+    program = on_card(fields.get("exec", ""))
+    expect_program(program, "ARM")
+    size = program.stat().st_size if program.is_file() else 0
+    check(0 < size <= MIYOO_PROGRAM_BYTES,
+          f"{program.name}: {size} bytes, at most {MIYOO_PROGRAM_BYTES}")
+    # The menu starts the program in its own folder.
+    play(card, program.parent, ARM + ("./" + program.name, *shlex.split(fields.get("params", ""))))
+
+
+def test_miyoo_zip(package, work):
+    folder = work / "miyoo-zip"
+    with zipfile.ZipFile(package) as archive:
+        check(all(n.startswith(("games/", "gmenu2x/")) for n in archive.namelist()),
+              "everything under games/ and gmenu2x/, to unpack at the card's root")
+        archive.extractall(folder)
+        for info in archive.infolist():  # extractall drops the mode bits
+            if info.external_attr >> 16:
+                (folder / info.filename).chmod((info.external_attr >> 16) & 0o777)
+    test_miyoo_card(folder)
+
+
+def test_miyoo_ipk(package, work, version):
+    data = package.read_bytes()
+    check(data.startswith(b"!<arch>\n"), "an ar archive")
+    members, pos = [], 8
+    while pos + 60 <= len(data):
+        name, size = data[pos:pos + 16].decode().strip().rstrip("/"), int(data[pos + 48:pos + 58])
+        members.append((name, data[pos + 60:pos + 60 + size]))
+        pos += 60 + size + (size & 1)
+    check([m[0] for m in members] == ["debian-binary", "control.tar.gz", "data.tar.gz"],
+          f"debian-binary, control.tar.gz and data.tar.gz in order ({[m[0] for m in members]})")
+    parts = dict(members)
+    check(parts.get("debian-binary") == b"2.0\n", "debian-binary says 2.0")
+    control, entries = read_tar(parts.get("control.tar.gz", b""), "control.tar.gz")
+    check(sorted(m.name for m in entries if m.isfile()) == ["./conffiles", "./control"],
+          "control.tar.gz: control and conffiles")
+    fields = {}
+    for line in control.extractfile("./control").read().decode().splitlines():
+        key, sep, value = line.partition(":")
+        check(sep == ":" and key not in fields, f"control: '{line}' is a new Key: value")
+        fields[key] = value.strip()
+    expect_fields("control", fields, {
+        "Package": "fulcrumfrenzy", "Version": version, "Description": None, "Section": "games",
+        "Priority": None, "Maintainer": None, "Architecture": "arm", "Homepage": None,
+        "Depends": "", "Source": None})
+    conffiles = control.extractfile("./conffiles").read().decode().splitlines()
+    check(conffiles == [MIYOO + MIYOO_LINK], f"conffiles: the link alone (has {conffiles})")
+    archive, entries = read_tar(parts.get("data.tar.gz", b""), "data.tar.gz")
+    names = [m.name for m in entries]
+    check(all(n in (".", "./mnt") or n.startswith("./mnt/") for n in names),
+          "data.tar.gz: everything under ./mnt/, from the root")
+    folder = work / "miyoo-ipk"
+    archive.extractall(folder)
+    test_miyoo_card(folder / "mnt")
+
+
 def main():
     # kind -> (test, number of arguments after the package)
     kinds = {"opk": (test_opk, 0), "zip": (test_zip, 0), "ipk": (test_ipk, 1),
-             "mpkg": (test_mpkg, 0)}
+             "mpkg": (test_mpkg, 0), "miyoo-zip": (test_miyoo_zip, 0),
+             "miyoo-ipk": (test_miyoo_ipk, 1)}
     kind = sys.argv[1] if len(sys.argv) > 2 else None
     if kind not in kinds or len(sys.argv) != 3 + kinds[kind][1]:
         print(__doc__.splitlines()[0], file=sys.stderr)

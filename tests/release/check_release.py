@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """check_release.py FOLDER: a folder made by tools/release.sh holds exactly this version's
 files and SHA256SUMS, the sums verify with sha256sum -c, and every package says the version of
-CMakeLists.txt inside: the .deb's control, metadata and manual page, the IPK's control, the web
+CMakeLists.txt inside: the .deb's control, metadata and manual page, the IPKs' control, the web
 page's footer, the source tarball's CMakeLists.txt and changelog, and --version of every
 program (the device programs under qemu-user). Archives carry the commit's time only."""
 import calendar
@@ -36,7 +36,8 @@ def run(*cmd, **kw):
 
 def expected_files(version, arch):
     names = [f"fulcrumfrenzy-{version}-{kind}" for kind in
-             ("opendingux.opk", "retrofw.ipk", "retrofw.zip", "ezx.mpkg", "web.zip")]
+             ("opendingux.opk", "retrofw.ipk", "retrofw.zip", "ezx.mpkg", "miyoo.ipk",
+              "miyoo.zip", "web.zip")]
     return names + [f"fulcrumfrenzy_{version}_{arch}.deb", f"fulcrumfrenzy-{version}.tar.gz"]
 
 
@@ -155,9 +156,37 @@ def check_devices(folder, version, epoch, work):
         ezx = next(m for m in t.getmembers() if m.name.endswith("/fulcrumfrenzy-ezx"))
         t.extract(ezx, work / "mpkg")
     programs.append(("qemu-arm", work / "mpkg" / ezx.name, mpkg.name))
+    check_miyoo(folder, version, epoch, work, programs)
     for qemu, program, where in programs:
         program.chmod(0o755)
         program_version([qemu, str(program)], program.name, version, where)
+
+
+def check_miyoo(folder, version, epoch, work, programs):
+    """MiyooCFW's IPK and zip: the IPK's control says the version, both carry the commit's
+    times, and each one's program is added to PROGRAMS, to be run under qemu-arm."""
+    ipk, card_zip = (folder / f"fulcrumfrenzy-{version}-miyoo.{kind}" for kind in ("ipk", "zip"))
+    if not check(ipk.exists() and card_zip.exists(), "MiyooCFW's IPK or zip is missing"):
+        return
+    parts = {}
+    for part in ("control.tar.gz", "data.tar.gz"):
+        parts[part] = tarfile.open(fileobj=io.BytesIO(subprocess.run(
+            ["ar", "p", str(ipk), part], capture_output=True, check=True).stdout))
+    control = parts["control.tar.gz"].extractfile("./control").read().decode()
+    m = re.search(r"^Version: (\S+)$", control, re.M)
+    check(m and m.group(1) == version, f"{ipk.name}: its control says Version {m and m.group(1)}")
+    for part, t in parts.items():
+        check(all(m.mtime == epoch for m in t.getmembers()),
+              f"{ipk.name}: {part} not of the commit's time")
+    data = parts["data.tar.gz"]
+    program = next(m for m in data.getmembers() if m.name.endswith("/fulcrumfrenzy-handheld"))
+    data.extract(program, work / "miyoo-ipk")
+    programs.append(("qemu-arm", work / "miyoo-ipk" / program.name, ipk.name))
+    check_zip_times(card_zip, epoch)
+    with zipfile.ZipFile(card_zip) as z:
+        name = next(n for n in z.namelist() if n.endswith("/fulcrumfrenzy-handheld"))
+        z.extract(name, work / "miyoo-zip")
+    programs.append(("qemu-arm", work / "miyoo-zip" / name, card_zip.name))
 
 
 def main():

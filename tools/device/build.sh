@@ -1,5 +1,6 @@
 #!/bin/bash
-# build.sh ARCH [--jobs N]: the static device programs, ARCH mipsel (handheld) or armel (phone),
+# build.sh ARCH [--jobs N]: the static device programs, ARCH mipsel (the MIPS handhelds) or armel
+# (the phone and the ARM926 handhelds),
 # every library built from its source over musl for the oldest processor of the family:
 #
 #   build-device-ARCH/musl/      the C library (tools/from-debian/musl.sh)
@@ -12,10 +13,10 @@
 #                                OSS as the fallback and dummy audio; SDL_mixer without music
 #                                codecs; SDL_image with its PNG loader alone; and .pc files
 #                                that carry the libraries a static link needs
-#   build-device-ARCH/           the CMake build folder: the program its packages carry,
-#                                fulcrumfrenzy-handheld (mipsel) or fulcrumfrenzy-ezx (armel),
-#                                and the targets opk, dingux-zip and ipk, or mpkg, and
-#                                device-packages
+#   build-device-ARCH/           the CMake build folder: the programs its packages carry,
+#                                fulcrumfrenzy-handheld (mipsel; armel, for MiyooCFW) and
+#                                fulcrumfrenzy-ezx (armel), and the targets opk, dingux-zip and
+#                                ipk, or mpkg, miyoo-ipk and miyoo-zip, and device-packages
 #
 # Each stage leaves a stamp, so a second run fetches and rebuilds nothing but the game.
 set -euo pipefail
@@ -34,11 +35,12 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+# armel: the phone's program and the handheld one for the ARM926 handhelds (MiyooCFW).
 case "$ARCH" in
-    mipsel) TRIPLET=mipsel-linux-gnu PROGRAM=handheld
+    mipsel) TRIPLET=mipsel-linux-gnu PROGRAMS=handheld
             ONLY="-DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=OFF" ;;
-    armel) TRIPLET=arm-linux-gnueabi PROGRAM=ezx
-           ONLY="-DFF_BUILD_HANDHELD=OFF -DFF_BUILD_EZX=ON" ;;
+    armel) TRIPLET=arm-linux-gnueabi PROGRAMS="ezx handheld"
+           ONLY="-DFF_BUILD_HANDHELD=ON -DFF_BUILD_EZX=ON" ;;
     *) usage ;;
 esac
 
@@ -162,8 +164,8 @@ fi
 log "libraries ready ($(($(date +%s) - t0)) s so far)"
 
 # -------------------------------------------------------------------- game
-# Only the program that this processor's packages carry.
-log "configuring and building fulcrumfrenzy-$PROGRAM in $B"
+# Only the programs that this processor's packages carry.
+log "configuring and building fulcrumfrenzy-${PROGRAMS// / and fulcrumfrenzy-} in $B"
 # A cache configured with another toolchain (an older build folder) keeps its compiler, which
 # would build programs for the host's C library: configure such a folder afresh.
 toolchain="$REPO/cmake/toolchains/device-musl.cmake"
@@ -180,8 +182,10 @@ cmake --build "$B" -j"$JOBS" > "$B/build.log" 2>&1 || { tail -n 30 "$B/build.log
 # release 2 and the link keeps the highest mark in the ELF header and .MIPS.abiflags. The code is
 # release 1 (package_test.py's ISA check reads every instruction); kernels check the ABI and
 # the floating-point ABI, not the ISA level.
-p=fulcrumfrenzy-$PROGRAM
-"$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
-log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
-rm -f "$B/$p.stripped"
+for p in $PROGRAMS; do
+    p=fulcrumfrenzy-$p
+    "$TRIPLET-strip" -o "$B/$p.stripped" "$B/$p"
+    log "$p: $(file -b "$B/$p" | cut -d, -f1-5), $(stat -c %s "$B/$p.stripped") bytes stripped"
+    rm -f "$B/$p.stripped"
+done
 log "done in $(($(date +%s) - t0)) s"
