@@ -33,7 +33,8 @@ class Machine(mips.Machine):
 
     def __init__(self, args):
         super().__init__(argparse.Namespace(work=args.work, qemu=args.qemu, cpu="arm926",
-                                            kernel=args.kernel, initrd=args.initrd))
+                                            kernel=args.kernel, initrd=args.initrd,
+                                            screen="320x240", sound=None))
         self.command = [
             args.qemu, "-M", "versatilepb", "-cpu", "arm926", "-m", "64",
             "-kernel", args.kernel, "-dtb", args.dtb, "-initrd", args.initrd,
@@ -90,7 +91,7 @@ def play(machine, title, newgame):
                     mips.guest_clock(machine.serial(), "ff-boot: start")))
     figures.append(("program start to title page", at_title - started))
     figures.append(("24-bit colours of the title page equal too",
-                    "yes" if title.shown_by(screen, mips.MASK_888) else "no"))
+                    "yes" if title.shown_by(screen, True) else "no"))
 
     machine.key("ret")
     # Nothing is released before the 20th frame: the first third of a second matches the scene

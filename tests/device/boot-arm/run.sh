@@ -47,7 +47,9 @@ mkdir -p "$work"
 "$here/build-kernel.sh" "$work/cache" "$work/kernel" --jobs "$jobs"
 "$here/make-initramfs.sh" "$work/cache" "$ipk" "$work/initramfs.gz"
 cmake --build "$build" --target snapshot >/dev/null
-"$build/tests/snapshot" title "$work/title.png"
+# The title page names the start button that the link's --buttons gives.
+buttons=$(sed -n 's/^params=.*--buttons \([a-z]*\).*/\1/p' "$repo/dist/miyoo/fulcrumfrenzy.lnk")
+"$build/tests/snapshot" ${buttons:+--buttons "$buttons"} title "$work/title.png"
 "$build/tests/snapshot" newgame "$work/newgame.png"
 exec python3 "$here/boot_test.py" --kernel "$work/kernel/zImage" \
     --dtb "$work/kernel/versatile-pb-qvga.dtb" --initrd "$work/initramfs.gz" \
