@@ -81,9 +81,29 @@ MIXER_OFF="--disable-music-cmd --disable-music-mod --disable-music-mod-modplug
 IMAGE_ONLY_PNG="--enable-png --disable-png-shared --disable-bmp --disable-gif --disable-jpg
                 --disable-lbm --disable-pcx --disable-pnm --disable-tga --disable-tif --disable-xcf
                 --disable-xpm --disable-xv --disable-webp --disable-sdltest"
-# Rebuilt when the sources, the C library or the configuration above change.
+# Our patches over a library's source, tools/device/patches/SOURCE-PACKAGE/NNNN-*.patch, in order.
+PATCHES="$REPO/tools/device/patches"
+PATCHES_KEY=$( (cat "$PATCHES"/{libsdl1.2,sdl-mixer1.2,sdl-image1.2}/*.patch 2>/dev/null || true) |
+    md5sum)
+# Rebuilt when the sources, the patches, the C library or the configuration above change.
 LIBS_KEY=$(echo "$(cat "$B/musl/.built") $DEBIAN_SOURCES $SDL_IMAGE_VERSION $SDL_OFF $SDL_ON" \
-    "$MIXER_OFF $IMAGE_ONLY_PNG" | tr -s ' \n' ' ' | md5sum | cut -c1-12)
+    "$MIXER_OFF $IMAGE_ONLY_PNG $PATCHES_KEY" | tr -s ' \n' ' ' | md5sum | cut -c1-12)
+
+# patched NAME: the source tree of NAME with our patches applied, a copy of its own, or the tree
+# itself when there are none.
+patched() {
+    local name=$1 src copy p
+    src=$(tree "$name")
+    copy="$B/patched-$name"
+    rm -rf "$copy"
+    ls "$PATCHES/$name"/*.patch > /dev/null 2>&1 || { echo "$src"; return; }
+    cp -r "$src" "$copy"
+    for p in "$PATCHES/$name"/*.patch; do
+        patch -d "$copy" -p1 -s --no-backup-if-mismatch < "$p" >&2 ||
+            { echo "$p does not apply" >&2; exit 1; }
+    done
+    echo "$copy"
+}
 
 # configure_make NAME SOURCE [CONFIGURE-OPTION...]: an autoconf library, static, into PREFIX.
 configure_make() {
@@ -110,11 +130,12 @@ if [ "$(cat "$PREFIX/.built" 2>/dev/null)" != "$LIBS_KEY" ]; then
         { tail -n 30 "$B/zlib.log" >&2; exit 1; }
     rm -rf "$B/build-zlib"
     configure_make libpng "$(tree libpng1.6)" --enable-hardware-optimizations=no
-    configure_make sdl "$(tree libsdl1.2)" $SDL_OFF $SDL_ON
-    configure_make sdl-mixer "$(tree sdl-mixer1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    configure_make sdl "$(patched libsdl1.2)" $SDL_OFF $SDL_ON
+    configure_make sdl-mixer "$(patched sdl-mixer1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $MIXER_OFF
-    configure_make sdl-image "$(tree sdl-image1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    configure_make sdl-image "$(patched sdl-image1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $IMAGE_ONLY_PNG
+    rm -rf "$B"/patched-*
     # pkg-config files whose Libs name everything a static link needs, in link order.
     pc="$PREFIX/lib/pkgconfig"
     sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL -lpthread -lm/; /^Libs.private:/d' "$pc/sdl.pc"

@@ -6,7 +6,8 @@
  *   out=FILE       where the counts go (default: standard error)
  *   on=ADDR        counting of frames: the instruction at ADDR (hex) starts counting the
  *   off=ADDR       calling thread's frame, the one at off= stops it (pauses, inside a frame),
- *   frame=ADDR     and the one at frame= ends the frame, printing what was counted
+ *   frame=ADDR     and the one at frame= ends the frame, printing what was counted (the one
+ *   drop=ADDR      at drop=, optional, ends it without printing)
  *   profile=on     with frames: the instructions counted inside frames by the address of the
  *                  translation block that ran them ("pc ADDR COUNT" lines, for a symbol map)
  *
@@ -33,7 +34,7 @@ struct thread_count {
 };
 static struct thread_count threads[MAX_THREADS];
 static unsigned max_thread;
-static uint64_t mark_on, mark_off, mark_frame;
+static uint64_t mark_on, mark_off, mark_frame, mark_drop;
 static int profile;
 static FILE *out;
 static unsigned long frames;
@@ -97,6 +98,13 @@ static void at_frame(unsigned cpu, void *udata) {
     t->frame = 0;
 }
 
+static void at_drop(unsigned cpu, void *udata) {
+    struct thread_count *t = thread_of(cpu);
+    (void)udata;
+    at_off(cpu, NULL);
+    t->frame = 0;
+}
+
 static struct block *block_slot(uint64_t pc, unsigned n) {
     pthread_mutex_lock(&lock);
     for (unsigned i = 0; i < num_blocks; i++)
@@ -135,6 +143,8 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb *tb) {
             qemu_plugin_register_vcpu_insn_exec_cb(insn, at_off, QEMU_PLUGIN_CB_NO_REGS, NULL);
         else if (pc == mark_frame)
             qemu_plugin_register_vcpu_insn_exec_cb(insn, at_frame, QEMU_PLUGIN_CB_NO_REGS, NULL);
+        else if (pc == mark_drop && mark_drop != 0)
+            qemu_plugin_register_vcpu_insn_exec_cb(insn, at_drop, QEMU_PLUGIN_CB_NO_REGS, NULL);
     }
 }
 
@@ -167,6 +177,8 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_
             mark_off = strtoull(a + 4, NULL, 16);
         } else if (strncmp(a, "frame=", 6) == 0) {
             mark_frame = strtoull(a + 6, NULL, 16);
+        } else if (strncmp(a, "drop=", 5) == 0) {
+            mark_drop = strtoull(a + 5, NULL, 16);
         } else if (strcmp(a, "profile=on") == 0) {
             profile = 1;
         } else {
