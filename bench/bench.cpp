@@ -812,7 +812,9 @@ int main(int argc, char **argv) {
     alloc_count_init();
     int only = -1, frames = 0, modes = 7, startup = 1, pictures = PICS_PLAIN, repeats_given = 0;
     int scale = 0, scale_bits = 32;
-    const char *hashes_path = NULL;
+    const char *hashes_path = NULL, *mixer_names = NULL, *record_path = NULL;
+    const char *library_path = NULL;
+    double mixer_seconds = 10;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) {
             const char *name = argv[++i];
@@ -850,18 +852,30 @@ int main(int argc, char **argv) {
             only = NUM_SCENARIOS;
         } else if (strcmp(argv[i], "--hashes") == 0 && i + 1 < argc) {
             hashes_path = argv[++i];
+        } else if (strcmp(argv[i], "--library-hashes") == 0 && i + 1 < argc) {
+            library_path = argv[++i];
+        } else if (strcmp(argv[i], "--mixer") == 0 && i + 1 < argc) {
+            mixer_names = argv[++i];
+        } else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            mixer_seconds = atof(argv[++i]);
+        } else if (strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+            record_path = argv[++i];
         } else {
             fprintf(stderr, "usage: ff-bench [--scenario attract|level1|busiest|tipover] "
                             "[--frames N] [--mode dirty|full|none] [--repeats N] "
                             "[--pictures plain|rle-all|rle-whole|rle-chips] [--copy] "
                             "[--callgrind] [--no-startup] [--picture-costs] [--hashes FILE] "
-                            "[--scale N] [--scale-bits 16|32]\n");
+                            "[--scale N] [--scale-bits 16|32] "
+                            "[--mixer all|NAME,... [--seconds S] [--record FILE.wav]] "
+                            "[--library-hashes FILE]\n");
             return 2;
         }
     }
     if (frames > MAX_FRAMES - 32)
         frames = MAX_FRAMES - 32;
     prepare_environment();
+    if (mixer_names != NULL)
+        mixer_capture();
     if (!setup()) {
         fprintf(stderr, "ff-bench: the game's start-up failed\n");
         return 1;
@@ -871,6 +885,18 @@ int main(int argc, char **argv) {
     if (scale > 0)
         use_scaled_display(scale, scale_bits);
 
+    if (library_path != NULL) {
+        int result = library_hashes(library_path);
+        free_set();
+        finish();
+        return result;
+    }
+    if (mixer_names != NULL) {
+        int result = run_mixer(mixer_names, mixer_seconds, record_path);
+        free_set();
+        finish();
+        return result;
+    }
     if (hashes_path != NULL) {
         int result = write_hashes(hashes_path);
         free_set();
