@@ -61,7 +61,9 @@ static void blit_all_ways(FILE *out, const char *name, SDL_Surface *src) {
 
 static void check_pictures(FILE *out) {
     for (int i = 0; i < NUM_IMAGES; i++) {
+        // A copy keeps the game's picture's RLE flag: set or cleared here for each.
         SDL_Surface *plain = SDL_DisplayFormatAlpha(images[i]);
+        SDL_SetAlpha(plain, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
         SDL_Surface *rle = SDL_DisplayFormatAlpha(images[i]);
         SDL_SetAlpha(rle, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
         char name[80];
@@ -77,16 +79,16 @@ static void check_pictures(FILE *out) {
                                           0x000000ff, 0xff000000);
     for (int y = 0; y < t->h; y++)
         for (int x = 0; x < t->w; x++) {
-            Uint32 a = (Uint32)((x * 7 + y * 13) % 5 == 0 ? 0 : (x * 29 + y * 31) % 4 == 0 ? 255
-                                                                 : (x * 11 + y * 17) % 256);
+            Uint32 a = (Uint32)((x * 7 + y * 13) % 5 == 0    ? 0
+                                : (x * 29 + y * 31) % 4 == 0 ? 255
+                                                             : (x * 11 + y * 17) % 256);
             Uint32 rgb = (Uint32)(x * 6 % 256) << 16 | (Uint32)(y * 11 % 256) << 8 |
                          (Uint32)((x + y) * 5 % 256);
             ((Uint32 *)((Uint8 *)t->pixels + y * t->pitch))[x] = a << 24 | rgb;
         }
     for (int k = 0; k < 2; k++) {
         SDL_Surface *s = SDL_DisplayFormatAlpha(t);
-        if (k == 1)
-            SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+        SDL_SetAlpha(s, SDL_SRCALPHA | (k == 1 ? SDL_RLEACCEL : 0), SDL_ALPHA_OPAQUE);
         blit_all_ways(out, k ? "translucent rle" : "translucent plain", s);
         SDL_FreeSurface(s);
     }
@@ -110,9 +112,10 @@ static void check_fills(FILE *out) {
     SDL_Rect edge = {-5, 230, 20, 20};
     SDL_FillRect(screen, &edge, colours[0]);
     fprintf(out, "fills %08x\n", hash_surface(screen));
-    // Rows that do not start alike: a 16-bit surface three pixels wide (a 6-byte pitch).
-    SDL_Surface *odd = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 9, 16, screen->format->Rmask,
-                                            screen->format->Gmask, screen->format->Bmask, 0);
+    // Rows that do not start alike: 16-bit pixels three to a row, a 6-byte pitch.
+    static Uint16 odd_pixels[3 * 9 + 1];
+    SDL_Surface *odd = SDL_CreateRGBSurfaceFrom(odd_pixels + 1, 3, 9, 16, 6, screen->format->Rmask,
+                                                screen->format->Gmask, screen->format->Bmask, 0);
     for (int x = 0; x < 3; x++)
         for (int w = 1; x + w <= 3; w++) {
             SDL_Rect r = {(Sint16)x, (Sint16)(x + w), (Uint16)w, 3};
