@@ -60,6 +60,9 @@ trap - INT TERM
 cat build-device-mipsel/ci.log build-device-armel/ci.log
 [ "$failed" = 0 ]
 
+step "the benchmark on the device programs' code under qemu: counts repeatable, Debian's SDL's results"
+tools/qemu-count/device-figures.sh --check --jobs "$jobs"
+
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
 
