@@ -8,9 +8,10 @@
 # qemu-user with the counting plugin (count.c, built into build-qemu-count/), which counts
 # the main thread's instructions inside each frame's work, the frames that ff-bench marks.
 #
-#   (default)  the figures: the scenarios' instructions a frame (mean, least, most), the busiest
-#              frame's functions, and the mixer's instructions per second of audio and their
-#              share of a 200 MHz core (one instruction a cycle), for each set of effects
+#   (default)  the figures: the scenarios' instructions a frame (mean, least, most); the
+#              busiest frame's divisions, data accesses and the lines a modelled data cache
+#              misses, and its functions; the mixer's instructions per second of audio and
+#              their share of a 200 MHz core (one instruction a cycle), for each set of effects
 #   --check    what CI runs: a short busiest run counted twice must give the same count for
 #              every frame; the library hashes (ff-bench --library-hashes) and a recording of
 #              the game's five effects must be the bytes that the desktop build (Debian's own
@@ -51,7 +52,8 @@ counted() {
         a=$("$(prefix_of "$arch")-nm" "$bench" | awk -v s="bench_count_$m" '$3 == s {print $1}')
         marks="$marks,$m=$a"
     done
-    "$(qemu_of "$arch")" -plugin "$plugin,out=$out$marks${PROFILE:+,profile=on}" "$bench" "$@"
+    "$(qemu_of "$arch")" -plugin "$plugin,out=$out$marks${PROFILE:+,profile=on}${CACHE:+,cache=on}" \
+        "$bench" "$@"
 }
 
 # frames_summary FILE: mean, least and most of its frames.
@@ -117,6 +119,17 @@ for arch in "${arches[@]}"; do
         counted "$arch" "$tmp/c.txt" --scenario "$1" --mode "$2" --frames "$3" \
             --no-startup > /dev/null
         printf '  %-8s %-6s %s\n' "$1" "$2" "$(frames_summary "$tmp/c.txt")"
+    done
+    echo "  what one instruction a cycle leaves out (300 frames; a 16 KiB 4-way data cache of" \
+        "32-byte lines modelled):"
+    for mode in dirty none; do
+        CACHE=1 counted "$arch" "$tmp/k.txt" --scenario busiest --mode "$mode" --frames 300 \
+            --no-startup > /dev/null
+        awk -v mode="$mode" '$1 == "frame" { n++; f += $3 } $1 == "divisions" { d += $3 }
+            $1 == "cache" { a += $3; m += $4 }
+            END { printf "    busiest %-5s %7.0f instructions, %6.0f data accesses, %5.0f lines" \
+                         " missed, %4.0f divisions a frame\n", mode, f / n, a / n, m / n, d / n }' \
+            "$tmp/k.txt"
     done
     echo "  busiest play, dirty rectangles, by function (300 frames):"
     PROFILE=1 counted "$arch" "$tmp/p.txt" --scenario busiest --mode dirty --frames 300 \
