@@ -11,7 +11,9 @@
 // --picture-costs (only the blit cost of each picture), --repeats N (timed runs per figure, the
 // best kept; 3, or 1 for a single scenario), --hashes FILE (only the screen's hash after every
 // frame, to compare the pixels two builds paint), --scale N and --scale-bits 16|32 (also copy
-// what reaches the display into a window N times as large, as the desktop programs do).
+// what reaches the display into a window N times as large, as the desktop programs do), --bmp
+// FILE (with --scenario: the screen as the last frame left it), --mixer, --library-hashes
+// (mixer_bench.cpp, library_check.cpp).
 #include "bench.h"
 
 #include <dlfcn.h>
@@ -813,7 +815,7 @@ int main(int argc, char **argv) {
     int only = -1, frames = 0, modes = 7, startup = 1, pictures = PICS_PLAIN, repeats_given = 0;
     int scale = 0, scale_bits = 32;
     const char *hashes_path = NULL, *mixer_names = NULL, *record_path = NULL;
-    const char *library_path = NULL;
+    const char *library_path = NULL, *bmp_path = NULL;
     double mixer_seconds = 10;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) {
@@ -852,6 +854,8 @@ int main(int argc, char **argv) {
             only = NUM_SCENARIOS;
         } else if (strcmp(argv[i], "--hashes") == 0 && i + 1 < argc) {
             hashes_path = argv[++i];
+        } else if (strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) {
+            bmp_path = argv[++i];
         } else if (strcmp(argv[i], "--library-hashes") == 0 && i + 1 < argc) {
             library_path = argv[++i];
         } else if (strcmp(argv[i], "--mixer") == 0 && i + 1 < argc) {
@@ -867,7 +871,7 @@ int main(int argc, char **argv) {
                             "[--callgrind] [--no-startup] [--picture-costs] [--hashes FILE] "
                             "[--scale N] [--scale-bits 16|32] "
                             "[--mixer all|NAME,... [--seconds S] [--record FILE.wav]] "
-                            "[--library-hashes FILE]\n");
+                            "[--library-hashes FILE] [--bmp FILE (with --scenario)]\n");
             return 2;
         }
     }
@@ -923,6 +927,8 @@ int main(int argc, char **argv) {
                 run_and_print(only, mode, n);
         if (only == SC_BUSIEST)
             print_blitters();
+        if (bmp_path != NULL && SDL_SaveBMP(screen, bmp_path) != 0)
+            fprintf(stderr, "ff-bench: %s: %s\n", bmp_path, SDL_GetError());
         free_set();
         finish();
         return 0;
