@@ -4,7 +4,8 @@
 #
 #   build-device-ARCH/musl/      the C library (tools/from-debian/musl.sh)
 #   build-device-ARCH/src/       the sources: Debian's SDL 1.2, SDL_mixer 1.2, zlib and libpng
-#                                source packages (patches applied), SDL_image's upstream tarball
+#                                source packages (patches applied), SDL_image's upstream tarball;
+#                                ours, tools/device/patches/SOURCE-PACKAGE/, go on a copy
 #   build-device-ARCH/libs/      those built static: SDL with framebuffer and dummy video, OSS
 #                                and dummy audio; SDL_mixer without music codecs; SDL_image
 #                                with its PNG loader alone; and .pc files that carry the
@@ -99,7 +100,7 @@ patched() {
     ls "$PATCHES/$name"/*.patch > /dev/null 2>&1 || { echo "$src"; return; }
     cp -r "$src" "$copy"
     for p in "$PATCHES/$name"/*.patch; do
-        patch -d "$copy" -p1 -s --no-backup-if-mismatch < "$p" >&2 ||
+        patch -d "$copy" -p1 -s --batch --no-backup-if-mismatch < "$p" >&2 ||
             { echo "$p does not apply" >&2; exit 1; }
     done
     echo "$copy"
@@ -130,10 +131,13 @@ if [ "$(cat "$PREFIX/.built" 2>/dev/null)" != "$LIBS_KEY" ]; then
         { tail -n 30 "$B/zlib.log" >&2; exit 1; }
     rm -rf "$B/build-zlib"
     configure_make libpng "$(tree libpng1.6)" --enable-hardware-optimizations=no
-    configure_make sdl "$(patched libsdl1.2)" $SDL_OFF $SDL_ON
-    configure_make sdl-mixer "$(patched sdl-mixer1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    sdl_src=$(patched libsdl1.2)
+    mixer_src=$(patched sdl-mixer1.2)
+    image_src=$(patched sdl-image1.2)
+    configure_make sdl "$sdl_src" $SDL_OFF $SDL_ON
+    configure_make sdl-mixer "$mixer_src" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $MIXER_OFF
-    configure_make sdl-image "$(patched sdl-image1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    configure_make sdl-image "$image_src" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $IMAGE_ONLY_PNG
     rm -rf "$B"/patched-*
     # pkg-config files whose Libs name everything a static link needs, in link order.
