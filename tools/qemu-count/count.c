@@ -36,8 +36,8 @@ enum { MAX_THREADS = 256, MAX_BLOCKS = 1 << 16 };
 struct thread_count {
     uint64_t insns;
     uint64_t divisions, accesses, misses; /* in the open frame */
-    uint64_t frame_start; /* insns when the open stretch of the frame began */
-    uint64_t frame;       /* counted in the open frame so far */
+    uint64_t frame_start;                 /* insns when the open stretch of the frame began */
+    uint64_t frame;                       /* counted in the open frame so far */
     int counting;
 };
 static struct thread_count threads[MAX_THREADS];
@@ -110,8 +110,7 @@ static void cache_line(struct thread_count *t, uint64_t line) {
     cache_used[set][victim] = cache_clock;
 }
 
-static void memory_access(unsigned cpu, qemu_plugin_meminfo_t info, uint64_t vaddr,
-                          void *udata) {
+static void memory_access(unsigned cpu, qemu_plugin_meminfo_t info, uint64_t vaddr, void *udata) {
     struct thread_count *t = thread_of(cpu);
     unsigned size = 1u << qemu_plugin_mem_size_shift(info);
     (void)udata;
