@@ -68,6 +68,9 @@ cat build-device-mipsel/ci.log build-device-armel/ci.log
 cat build-boot-arm/ci.log
 [ "$failed" = 0 ]
 
+step "the benchmark on the device programs' code under qemu: counts repeatable, Debian's SDL's results"
+tools/qemu-count/device-figures.sh --check --jobs "$jobs"
+
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc; sound through ALSA and OSS; 640x480): boot, title page, a game, quit"
 tests/device/boot/run.sh
 

@@ -1,16 +1,26 @@
 // Counts heap allocations. The program replaces the malloc family (exported with -rdynamic, so
-// SDL and the C++ library call these too) and hands each call on to the C library's own.
+// SDL and the C++ library call these too) and hands each call on to the C library's own. In the
+// device build, all static, the link wraps them instead (--wrap=malloc...: every call of the
+// program, SDL and the C library comes here first) and __real_malloc... are musl's.
 #include "bench.h"
 
 #include <errno.h>
 #include <stddef.h>
 
+#ifdef FF_BENCH_STATIC_SDL
+#define ALLOC(name) __wrap_##name
+#define LIBC(name) __real_##name
+#else
+#define ALLOC(name) name
+#define LIBC(name) __libc_##name
+#endif
+
 extern "C" {
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *p, size_t size);
-void __libc_free(void *p);
-void *__libc_memalign(size_t alignment, size_t size);
+void *LIBC(malloc)(size_t size);
+void *LIBC(calloc)(size_t count, size_t size);
+void *LIBC(realloc)(void *p, size_t size);
+void LIBC(free)(void *p);
+void *LIBC(memalign)(size_t alignment, size_t size);
 }
 
 volatile int alloc_counting;
@@ -41,38 +51,38 @@ static inline void note(void *caller) {
 }
 
 extern "C" {
-void *malloc(size_t size) {
+void *ALLOC(malloc)(size_t size) {
     note(__builtin_return_address(0));
-    return __libc_malloc(size);
+    return LIBC(malloc)(size);
 }
 
-void *calloc(size_t count, size_t size) {
+void *ALLOC(calloc)(size_t count, size_t size) {
     note(__builtin_return_address(0));
-    return __libc_calloc(count, size);
+    return LIBC(calloc)(count, size);
 }
 
-void *realloc(void *p, size_t size) {
+void *ALLOC(realloc)(void *p, size_t size) {
     note(__builtin_return_address(0));
-    return __libc_realloc(p, size);
+    return LIBC(realloc)(p, size);
 }
 
-void free(void *p) {
-    __libc_free(p);
+void ALLOC(free)(void *p) {
+    LIBC(free)(p);
 }
 
-void *memalign(size_t alignment, size_t size) {
+void *ALLOC(memalign)(size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    return __libc_memalign(alignment, size);
+    return LIBC(memalign)(alignment, size);
 }
 
-void *aligned_alloc(size_t alignment, size_t size) {
+void *ALLOC(aligned_alloc)(size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    return __libc_memalign(alignment, size);
+    return LIBC(memalign)(alignment, size);
 }
 
-int posix_memalign(void **out, size_t alignment, size_t size) {
+int ALLOC(posix_memalign)(void **out, size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    void *p = __libc_memalign(alignment, size);
+    void *p = LIBC(memalign)(alignment, size);
     if (p == NULL)
         return ENOMEM;
     *out = p;

@@ -11,10 +11,11 @@
 // --picture-costs (only the blit cost of each picture), --repeats N (timed runs per figure, the
 // best kept; 3, or 1 for a single scenario), --hashes FILE (only the screen's hash after every
 // frame, to compare the pixels two builds paint), --scale N and --scale-bits 16|32 (also copy
-// what reaches the display into a window N times as large, as the desktop programs do).
+// what reaches the display into a window N times as large, as the desktop programs do), --bmp
+// FILE (with --scenario: the screen as the last frame left it), --mixer, --library-hashes
+// (mixer_bench.cpp, library_check.cpp).
 #include "bench.h"
 
-#include <algorithm>
 #include <dlfcn.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -24,9 +25,28 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label) // a device build: no valgrind there
+#endif
 
 extern char **environ;
+
+// Without the C++ library (the device build links none).
+static double max_of(double a, double b) {
+    return a > b ? a : b;
+}
+
+static int compare_u32(const void *a, const void *b) {
+    uint32_t x = *(const uint32_t *)a, y = *(const uint32_t *)b;
+    return x < y ? -1 : x > y;
+}
+
+static int compare_double(const void *a, const void *b) {
+    double x = *(const double *)a, y = *(const double *)b;
+    return x < y ? -1 : x > y;
+}
 
 // The scenarios.
 enum { SC_ATTRACT, SC_LEVEL1, SC_BUSIEST, SC_TIPOVER, NUM_SCENARIOS };
@@ -58,7 +78,7 @@ static stats summarize(int first) {
         sum += r.work_ns;
         st.rects += r.rects;
         st.pixels += r.pixels;
-        st.max_pixels = std::max(st.max_pixels, (double)r.pixels);
+        st.max_pixels = max_of(st.max_pixels, (double)r.pixels);
         st.blits += r.blits;
         st.fills += r.fills;
         st.flips += r.flips;
@@ -67,7 +87,7 @@ static stats summarize(int first) {
     st.frames = n;
     if (n == 0)
         return st;
-    std::sort(work, work + n);
+    qsort(work, n, sizeof work[0], compare_u32);
     st.median_us = (n % 2 ? work[n / 2] : (work[n / 2 - 1] + work[n / 2]) / 2.0) / 1000.0;
     int k = (int)(0.99 * (n - 1) + 0.5);
     st.p99_us = work[k] / 1000.0;
@@ -473,7 +493,7 @@ static double stamp_ms(const char *output, const char *name, uint64_t t0) {
 }
 
 static double median_of(double *v, int n) {
-    std::sort(v, v + n);
+    qsort(v, n, sizeof v[0], compare_double);
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
@@ -506,10 +526,9 @@ static void measure_startup(int runs) {
     if (n == 0)
         return;
     for (int k = 0; k < 6; k++) {
-        double mn = *std::min_element(col[k], col[k] + n);
-        double mx = *std::max_element(col[k], col[k] + n);
-        printf("  %-45s median %7.2f  min %7.2f  max %7.2f\n", labels[k], median_of(col[k], n), mn,
-               mx);
+        double median = median_of(col[k], n); // sorts the column
+        printf("  %-45s median %7.2f  min %7.2f  max %7.2f\n", labels[k], median, col[k][0],
+               col[k][n - 1]);
     }
 
     if (spawn_run("", output, sizeof output, &t0, &rss)) {
@@ -681,7 +700,7 @@ static stats run_best(int scenario, int mode, int frames) {
     stats best = run_scenario(scenario, mode, frames);
     for (int r = 1; r < repeats; r++) {
         stats st = run_scenario(scenario, mode, frames);
-        long allocs = std::max(st.allocs, best.allocs);
+        long allocs = st.allocs > best.allocs ? st.allocs : best.allocs;
         if (st.median_us < best.median_us)
             best = st;
         best.allocs = allocs;
@@ -795,7 +814,9 @@ int main(int argc, char **argv) {
     alloc_count_init();
     int only = -1, frames = 0, modes = 7, startup = 1, pictures = PICS_PLAIN, repeats_given = 0;
     int scale = 0, scale_bits = 32;
-    const char *hashes_path = NULL;
+    const char *hashes_path = NULL, *mixer_names = NULL, *record_path = NULL;
+    const char *library_path = NULL, *bmp_path = NULL;
+    double mixer_seconds = 10;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) {
             const char *name = argv[++i];
@@ -816,10 +837,11 @@ int main(int argc, char **argv) {
                 if (strcmp(name, picture_set_names[k]) == 0)
                     pictures = k;
         } else if (strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) {
-            repeats = std::max(1, atoi(argv[++i]));
+            repeats = atoi(argv[++i]) > 1 ? atoi(argv[i]) : 1;
             repeats_given = 1;
         } else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-            scale = std::max(1, std::min(MAX_SCALE, atoi(argv[++i])));
+            scale = atoi(argv[++i]);
+            scale = scale < 1 ? 1 : scale > MAX_SCALE ? MAX_SCALE : scale;
         } else if (strcmp(argv[i], "--scale-bits") == 0 && i + 1 < argc) {
             scale_bits = atoi(argv[++i]) == 16 ? 16 : 32;
         } else if (strcmp(argv[i], "--copy") == 0) {
@@ -832,18 +854,32 @@ int main(int argc, char **argv) {
             only = NUM_SCENARIOS;
         } else if (strcmp(argv[i], "--hashes") == 0 && i + 1 < argc) {
             hashes_path = argv[++i];
+        } else if (strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) {
+            bmp_path = argv[++i];
+        } else if (strcmp(argv[i], "--library-hashes") == 0 && i + 1 < argc) {
+            library_path = argv[++i];
+        } else if (strcmp(argv[i], "--mixer") == 0 && i + 1 < argc) {
+            mixer_names = argv[++i];
+        } else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            mixer_seconds = atof(argv[++i]);
+        } else if (strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+            record_path = argv[++i];
         } else {
             fprintf(stderr, "usage: ff-bench [--scenario attract|level1|busiest|tipover] "
                             "[--frames N] [--mode dirty|full|none] [--repeats N] "
                             "[--pictures plain|rle-all|rle-whole|rle-chips] [--copy] "
                             "[--callgrind] [--no-startup] [--picture-costs] [--hashes FILE] "
-                            "[--scale N] [--scale-bits 16|32]\n");
+                            "[--scale N] [--scale-bits 16|32] "
+                            "[--mixer all|NAME,... [--seconds S] [--record FILE.wav]] "
+                            "[--library-hashes FILE] [--bmp FILE (with --scenario)]\n");
             return 2;
         }
     }
     if (frames > MAX_FRAMES - 32)
         frames = MAX_FRAMES - 32;
     prepare_environment();
+    if (mixer_names != NULL)
+        mixer_capture();
     if (!setup()) {
         fprintf(stderr, "ff-bench: the game's start-up failed\n");
         return 1;
@@ -853,6 +889,18 @@ int main(int argc, char **argv) {
     if (scale > 0)
         use_scaled_display(scale, scale_bits);
 
+    if (library_path != NULL) {
+        int result = library_hashes(library_path);
+        free_set();
+        finish();
+        return result;
+    }
+    if (mixer_names != NULL) {
+        int result = run_mixer(mixer_names, mixer_seconds, record_path);
+        free_set();
+        finish();
+        return result;
+    }
     if (hashes_path != NULL) {
         int result = write_hashes(hashes_path);
         free_set();
@@ -879,6 +927,8 @@ int main(int argc, char **argv) {
                 run_and_print(only, mode, n);
         if (only == SC_BUSIEST)
             print_blitters();
+        if (bmp_path != NULL && SDL_SaveBMP(screen, bmp_path) != 0)
+            fprintf(stderr, "ff-bench: %s: %s\n", bmp_path, SDL_GetError());
         free_set();
         finish();
         return 0;

@@ -86,4 +86,14 @@ void picture_counts_reset(void);
 
 uint64_t now_ns(void);
 
+// The mixer alone (mixer_bench.cpp): mixer_capture, before the game's setup, opens its audio
+// as --sound does and keeps SDL_mixer's callback; run_mixer keeps the named effects (comma
+// separated, or "all") sounding at once and mixes SECONDS of audio, buffer by buffer, each a
+// frame for the instruction counter, recorded as a WAV file when RECORD_PATH is given.
+void mixer_capture(void);
+int run_mixer(const char *names, double seconds, const char *record_path);
+
+// The device's libraries' results as hashes (library_check.cpp), written to PATH.
+int library_hashes(const char *path);
+
 #endif

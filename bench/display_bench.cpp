@@ -9,13 +9,16 @@
 #include "display.h"
 #include "rand_aside.h"
 
-#include <algorithm>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT (void)0 // a device build: no valgrind there
+#endif
 
 Uint32 fake_now;
 Uint32 fake_slept;
@@ -54,6 +57,26 @@ static void collect_toggle(void) {
         CALLGRIND_TOGGLE_COLLECT;
 }
 
+// Marks for the instruction counter of qemu-user (tools/qemu-count): it counts the calling
+// thread's instructions from an entry of bench_count_on to one of bench_count_off, and ends a
+// frame at bench_count_frame (or drops it at bench_count_drop). Each stores its own value so
+// that the compiler cannot fold them into one.
+extern "C" {
+volatile int bench_count_last;
+__attribute__((noinline, used)) void bench_count_on(void) {
+    bench_count_last = 1;
+}
+__attribute__((noinline, used)) void bench_count_off(void) {
+    bench_count_last = 2;
+}
+__attribute__((noinline, used)) void bench_count_frame(void) {
+    bench_count_last = 3;
+}
+__attribute__((noinline, used)) void bench_count_drop(void) {
+    bench_count_last = 4;
+}
+}
+
 void frame_begin(void) {
     memset(&frame_now, 0, sizeof frame_now);
     frame_paused_ns = 0;
@@ -61,6 +84,7 @@ void frame_begin(void) {
     frame_open = 1;
     alloc_counting = 1;
     collect_toggle();
+    bench_count_on();
     frame_t0 = now_ns();
 }
 
@@ -78,6 +102,7 @@ void frame_end(void) {
     if (!frame_open)
         return;
     uint64_t t1 = now_ns();
+    bench_count_frame();
     collect_toggle();
     alloc_counting = 0;
     frame_open = 0;
@@ -92,6 +117,7 @@ void frame_end(void) {
 void frames_stop(void) {
     if (!frame_open)
         return;
+    bench_count_drop();
     collect_toggle();
     alloc_counting = 0;
     frame_open = 0;
@@ -113,12 +139,16 @@ struct pause_scope {
     int was_counting;
     pause_scope() : t0(now_ns()), was_open(frame_open), was_counting(alloc_counting) {
         alloc_counting = 0;
-        if (was_open)
+        if (was_open) {
+            bench_count_off();
             collect_toggle();
+        }
     }
     ~pause_scope() {
-        if (was_open)
+        if (was_open) {
             collect_toggle();
+            bench_count_on();
+        }
         alloc_counting = was_counting;
         frame_paused_ns += now_ns() - t0;
     }
@@ -176,7 +206,7 @@ void use_scaled_display(int n, int bits) {
 static void scale_to_window(SDL_Surface *s, int n, SDL_Rect *r) {
     SDL_Surface *from = scaled_source != NULL ? scaled_source : s;
     for (int done = 0; done < n; done += MAX_RECTS) {
-        int part = std::min(n - done, MAX_RECTS);
+        int part = n - done < MAX_RECTS ? n - done : MAX_RECTS;
         scale_rects(from, scaled_window, scaled_display, 0, 0, part, r + done, scaled_rects);
     }
 }
@@ -323,11 +353,25 @@ void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
         scale_to_window(surface, n, r);
 }
 
-// SDL's own, found once at start.
+// SDL's own: found once at start in a shared SDL; in the device build's static one, the link
+// (--wrap) sends the game's calls to __wrap_SDL_FillRect and __wrap_SDL_UpperBlit, and
+// __real_... is SDL's.
 typedef int (*fill_fn)(SDL_Surface *, SDL_Rect *, Uint32);
 typedef int (*blit_fn)(SDL_Surface *, SDL_Rect *, SDL_Surface *, SDL_Rect *);
+#ifdef FF_BENCH_STATIC_SDL
+extern "C" int __real_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color);
+extern "C" int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst,
+                                    SDL_Rect *dstrect);
+static const fill_fn real_fill = __real_SDL_FillRect;
+static const blit_fn real_blit = __real_SDL_UpperBlit;
+#define BENCH_FILL __wrap_SDL_FillRect
+#define BENCH_BLIT __wrap_SDL_UpperBlit
+#else
 static const fill_fn real_fill = (fill_fn)dlsym(RTLD_NEXT, "SDL_FillRect");
 static const blit_fn real_blit = (blit_fn)dlsym(RTLD_NEXT, "SDL_UpperBlit");
+#define BENCH_FILL SDL_FillRect
+#define BENCH_BLIT SDL_UpperBlit
+#endif
 
 // The counting, under names of its own: callgrind files the two front functions under SDL's
 // names, with SDL's own.
@@ -357,19 +401,20 @@ __attribute__((noinline)) static int blit_counted(SDL_Surface *src, SDL_Rect *sr
 }
 
 extern "C" {
-int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+int BENCH_FILL(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
     return fill_counted(dst, dstrect, color);
 }
 
-int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+int BENCH_BLIT(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
     return blit_counted(src, srcrect, dst, dstrect);
 }
 }
 
 // The full repaint's own draws take their random numbers from a sequence of their own, so
 // that the game's sequence, and with it the play, stays the same as in the dirty-rectangle run.
+static rand_aside own(12345);
+
 void repaint_full(void) {
-    static rand_aside own(12345);
     own.enter();
     num_rects = 0;
     SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));

@@ -6,7 +6,8 @@
 #   build-device-ARCH/musl/      the C library (tools/from-debian/musl.sh)
 #   build-device-ARCH/src/       the sources: Debian's SDL 1.2, SDL_mixer 1.2, alsa-lib, zlib
 #                                and libpng source packages (patches applied), SDL_image's
-#                                upstream tarball
+#                                upstream tarball; ours, tools/device/patches/SOURCE-PACKAGE/,
+#                                go on a copy
 #   build-device-ARCH/libs/      those built static: alsa-lib's PCM alone, reading its
 #                                configuration from the devices' /usr/share/alsa; SDL with
 #                                framebuffer and dummy video, ALSA (linked in, not loaded),
@@ -101,10 +102,30 @@ MIXER_OFF="--disable-music-cmd --disable-music-mod --disable-music-mod-modplug
 IMAGE_ONLY_PNG="--enable-png --disable-png-shared --disable-bmp --disable-gif --disable-jpg
                 --disable-lbm --disable-pcx --disable-pnm --disable-tga --disable-tif --disable-xcf
                 --disable-xpm --disable-xv --disable-webp --disable-sdltest"
-# Rebuilt when the sources, their patches, the C library or the configuration above change.
-LIBS_KEY=$(echo "$(cat "$B/musl/.built") $(cat "$REPO"/tools/device/alsa-lib/*.patch)" \
-    "$DEBIAN_SOURCES $SDL_IMAGE_VERSION $ALSA_ON $ALSA_CFLAGS $SDL_OFF $SDL_ON $MIXER_OFF" \
-    "$IMAGE_ONLY_PNG" | tr -s ' \n' ' ' | md5sum | cut -c1-12)
+# Our patches over a library's source, tools/device/patches/SOURCE-PACKAGE/NNNN-*.patch, in order.
+PATCHES="$REPO/tools/device/patches"
+PATCHES_KEY=$( (cat "$PATCHES"/{alsa-lib,libsdl1.2,sdl-mixer1.2,sdl-image1.2}/*.patch 2>/dev/null ||
+    true) | md5sum)
+# Rebuilt when the sources, the patches, the C library or the configuration above change.
+LIBS_KEY=$(echo "$(cat "$B/musl/.built") $DEBIAN_SOURCES $SDL_IMAGE_VERSION $ALSA_ON" \
+    "$ALSA_CFLAGS $SDL_OFF $SDL_ON $MIXER_OFF $IMAGE_ONLY_PNG $PATCHES_KEY" | tr -s ' \n' ' ' |
+    md5sum | cut -c1-12)
+
+# patched NAME: the source tree of NAME with our patches applied, a copy of its own, or the tree
+# itself when there are none.
+patched() {
+    local name=$1 src copy p
+    src=$(tree "$name")
+    copy="$B/patched-$name"
+    rm -rf "$copy"
+    ls "$PATCHES/$name"/*.patch > /dev/null 2>&1 || { echo "$src"; return; }
+    cp -r "$src" "$copy"
+    for p in "$PATCHES/$name"/*.patch; do
+        patch -d "$copy" -p1 -s --batch --no-backup-if-mismatch < "$p" >&2 ||
+            { echo "$p does not apply" >&2; exit 1; }
+    done
+    echo "$copy"
+}
 
 # configure_make NAME SOURCE [CONFIGURE-OPTION...]: an autoconf library, static, into PREFIX.
 configure_make() {
@@ -131,27 +152,30 @@ if [ "$(cat "$PREFIX/.built" 2>/dev/null)" != "$LIBS_KEY" ]; then
         { tail -n 30 "$B/zlib.log" >&2; exit 1; }
     rm -rf "$B/build-zlib"
     configure_make libpng "$(tree libpng1.6)" --enable-hardware-optimizations=no
-    # alsa-lib, with tools/device/alsa-lib/*.patch applied to a copy of its tree. Its install
+    # alsa-lib, built in a copy of its (patched) tree. Its install
     # would put its configuration into the build machine's /usr/share/alsa: only its library,
     # headers and .pc file are installed, from a staging folder.
     log "building alsa-lib ($(basename "$(tree alsa-lib)"))"
     work="$B/build-alsa-lib"
     rm -rf "$work" "$B/stage-alsa-lib"
-    cp -a "$(tree alsa-lib)" "$work"
-    (cd "$work" && for p in "$REPO"/tools/device/alsa-lib/*.patch; do patch -p1 < "$p"; done &&
-        env "${cross_env[@]}" CFLAGS="$ALSA_CFLAGS" ./configure --host="$TRIPLET" \
+    cp -a "$(patched alsa-lib)" "$work"
+    (cd "$work" && env "${cross_env[@]}" CFLAGS="$ALSA_CFLAGS" ./configure --host="$TRIPLET" \
         --prefix="$PREFIX" --disable-shared --enable-static $ALSA_ON &&
         make -j"$JOBS" && make install DESTDIR="$B/stage-alsa-lib") > "$B/alsa-lib.log" 2>&1 ||
         { tail -n 30 "$B/alsa-lib.log" >&2; exit 1; }
     mkdir -p "$PREFIX"
     cp -r "$B/stage-alsa-lib$PREFIX/include" "$B/stage-alsa-lib$PREFIX/lib" "$PREFIX/"
     rm -rf "$work" "$B/stage-alsa-lib"
-    configure_make sdl "$(tree libsdl1.2)" $SDL_OFF $SDL_ON \
+    sdl_src=$(patched libsdl1.2)
+    mixer_src=$(patched sdl-mixer1.2)
+    image_src=$(patched sdl-image1.2)
+    configure_make sdl "$sdl_src" $SDL_OFF $SDL_ON \
         --with-alsa-prefix="$PREFIX/lib" --with-alsa-inc-prefix="$PREFIX/include"
-    configure_make sdl-mixer "$(tree sdl-mixer1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    configure_make sdl-mixer "$mixer_src" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $MIXER_OFF
-    configure_make sdl-image "$(tree sdl-image1.2)" SDL_CONFIG="$PREFIX/bin/sdl-config" \
+    configure_make sdl-image "$image_src" SDL_CONFIG="$PREFIX/bin/sdl-config" \
         --with-sdl-prefix="$PREFIX" $IMAGE_ONLY_PNG
+    rm -rf "$B"/patched-*
     # pkg-config files whose Libs name everything a static link needs, in link order.
     pc="$PREFIX/lib/pkgconfig"
     sed -i 's/^Libs:.*/Libs: -L${libdir} -lSDL -lasound -lpthread -lm/; /^Libs.private:/d' \
