@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
 # built for their processors with their tests under emulation, the static device builds with
-# their packages, and the handheld's package played on an emulated MIPS machine; last, a whole
+# their packages, and the handheld's package played on an emulated MIPS machine, whose power is
+# then cut while it writes its hall of fame; last, a whole
 # release made twice from those builds and checked.
 set -e
 cd "$(dirname "$0")"
@@ -62,6 +63,10 @@ cat build-device-mipsel/ci.log build-device-armel/ci.log
 
 step "the OPK on emulated MIPS handhelds (24Kf, FPU-less 4KEc): boot, title page, a game, quit"
 tests/device/boot/run.sh
+
+# A few of the cuts (tests/device/powerloss/run.sh --cuts 32 makes more by hand).
+step "the power cut while the hall of fame is written to an ext4 and a FAT card, read back after"
+tests/device/powerloss/run.sh --cuts 8
 
 step "the release: made twice alike, its files checked, the source tarball built, the web zip played"
 tests/release/run.sh --jobs "$jobs"
