@@ -15,7 +15,8 @@ QEMU's trace of the block layer names each write as it is issued, so the power c
 (QEMU killed) before any chosen write of either save reaches the image: those are the boundary
 cuts. The other cuts fall at moments spread over the two saves' spans in time. After each cut
 the machine boots again and prints the card's files: the hall of fame must hold the old table
-or the new one, byte for byte.
+or the new one, byte for byte (for the shutdown's save, whose old table is the new one, and once
+the initials' save has returned, which the test sees as the game's next page: the new one).
 
 A first play without a cut counts the writes and times the spans.
 """
@@ -131,6 +132,29 @@ class Machine:
             return False
         pixels = data[len(b"P6\n320 240\n255\n"):]
         return sum(1 for b in pixels[::97] if b > 0x80) > len(pixels[::97]) // 3
+
+    def screen_bytes(self):
+        if os.path.exists(self.dump_path):
+            os.unlink(self.dump_path)
+        self.command_line("screendump " + self.dump_path)
+        with open(self.dump_path, "rb") as f:
+            return f.read()
+
+    def cut_when_shown(self, since, timeout):
+        """Kills QEMU as soon as the screen changes once the save begun at `since` has issued
+        its first write: the game, which waits in the save, has gone on to the next page, so
+        the save has returned and the row counts as stored."""
+        deadline = time.monotonic() + timeout
+        while not self.writes_since(since):
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.005)
+        shown = self.screen_bytes()
+        while self.screen_bytes() == shown:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                return False
+        self.process.kill()
+        return True
 
     def serial(self):
         try:
@@ -254,6 +278,9 @@ def play(args, image, fs, name, cut=None):
         if cut[0] == "write":
             if not m.cut_at_write(triggers[-1], cut[2], 10):
                 raise Failure("no write %d after save %d was set off" % (cut[2], save))
+        elif cut[0] == "settled":
+            if not m.cut_when_shown(triggers[-1], 10):
+                raise Failure("the game did not go on after save %d" % save)
         else:  # a moment, in the save or after it
             time.sleep(max(0.0, triggers[-1] + cut[2] - time.monotonic()))
             m.cut()
@@ -293,9 +320,9 @@ def plan_cuts(spans, n):
     over, then moments spread over the saves' spans, up to n in all (fewer boundaries, evenly
     chosen, when n is smaller; n 0 takes the boundaries as they are)."""
     boundaries = [("write", save, k + 1) for save in (0, 1) for k in range(len(spans[save]))]
-    # Once the initials' save is over the new row must be there to stay: a cut well after its
-    # last write, before the shutdown's save begins.
-    settled = ("settled", 0, spans[0][-1] + 0.6 if spans[0] else 1.0)
+    # Once the initials' save has returned the new row must be there to stay: a cut as soon as
+    # the game shows its next page.
+    settled = ("settled", 0, None)
     if n and n <= len(boundaries):
         step = len(boundaries) / max(1, n - 1)
         return [boundaries[int(i * step)] for i in range(n - 1)] + [settled]
@@ -315,15 +342,17 @@ def describe(cut):
     if cut[0] == "write":
         return "%s save, before write %d" % (save, cut[2])
     if cut[0] == "settled":
-        return "%s save over, %.0f ms after it was set off" % (save, cut[2] * 1000)
+        return "%s save returned, as the game goes on to the next page" % save
     return "%s save, %.0f ms in" % (save, cut[2] * 1000)
 
 
 def verdict(files, cut):
+    """The table found, and whether it may be there: the initials' save goes from the old table
+    to the new one, the shutdown's from the new one to the new one again, and once the
+    initials' save has returned only the new one may be found."""
     table = files.get(RC)
     if table == OLD_TABLE.encode():
-        # A save that is over must have left the new table.
-        return "old", cut[0] != "settled"
+        return "old", cut[1] == 0 and cut[0] != "settled"
     if table == NEW_TABLE.encode():
         return "new", True
     if table is None:
