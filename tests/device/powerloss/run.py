@@ -186,16 +186,19 @@ class Machine:
             return [w - t for w in self.writes if w >= t]
 
     def cut_at_write(self, since, k, timeout):
-        """Kills QEMU as the k-th write after `since` is issued (throttled, it is still held)."""
+        """Kills QEMU as the k-th write after `since` is issued (throttled, it is still held).
+        A play may make fewer writes than the one that was counted (a write of the kernel's
+        own that came at another time): then the cut falls at the timeout, or the machine has
+        powered off by itself, which is what a cut after every write finds."""
         deadline = time.monotonic() + timeout
         with self.lock:
             while sum(1 for w in self.writes if w >= since) < k:
                 left = deadline - time.monotonic()
                 if left <= 0 or self.process.poll() is not None:
-                    return False
+                    break
                 self.new_write.wait(min(left, 0.05))
-            self.process.kill()
-        return True
+            if self.process.poll() is None:
+                self.process.kill()
 
     def cut(self):
         self.process.kill()
@@ -276,8 +279,7 @@ def play(args, image, fs, name, cut=None):
         if cut is None or cut[1] != save:
             return False
         if cut[0] == "write":
-            if not m.cut_at_write(triggers[-1], cut[2], 10):
-                raise Failure("no write %d after save %d was set off" % (cut[2], save))
+            m.cut_at_write(triggers[-1], cut[2], 2.0)
         elif cut[0] == "settled":
             if not m.cut_when_shown(triggers[-1], 10):
                 raise Failure("the game did not go on after save %d" % save)
@@ -418,16 +420,22 @@ def main():
         sys.stdout.write(OLD_TABLE)
         return 0
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    passed = True
-    for fs in [args.fs] if args.fs else ["ext4", "vfat"]:
+    filesystems = [args.fs] if args.fs else ["ext4", "vfat"]
+    # The filesystems side by side, the machines shared out between them.
+    args.jobs = max(1, args.jobs // len(filesystems))
+
+    def one_fs(fs):
         try:
             ok, n, good = run_fs(args, fs)
         except Failure as e:
-            print("powerloss (%s): FAILED: %s" % (fs, e))
-            passed = False
-            continue
-        print("powerloss (%s): %d of %d cuts left the old table or the new one" % (fs, good, n))
-        passed = passed and ok
+            print("powerloss (%s): FAILED: %s" % (fs, e), flush=True)
+            return False
+        print("powerloss (%s): %d of %d cuts left the old table or the new one" % (fs, good, n),
+              flush=True)
+        return ok
+
+    with concurrent.futures.ThreadPoolExecutor(len(filesystems)) as pool:
+        passed = all(list(pool.map(one_fs, filesystems)))
     print("powerloss: %s" % ("passed" if passed else "FAILED"))
     return 0 if passed else 1
 

@@ -7,7 +7,7 @@
 #
 #   --cuts N     cuts a filesystem: every disk write of both saves first, then moments spread
 #                over them (default 12; 0 boundary cuts only, as they are)
-#   --jobs N     machines at once (default 6)
+#   --jobs N     machines at once, shared by the filesystems (default 6)
 #   --fs FS      one filesystem only
 #   --program F  the static handheld program (default build-device-mipsel/fulcrumfrenzy-handheld,
 #                made by tools/device/build.sh mipsel)
