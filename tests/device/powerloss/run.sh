@@ -27,7 +27,8 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ -x "$program" ] || { echo "powerloss: no $program; run tools/device/build.sh mipsel" >&2; exit 1; }
+[ -x "$program" ] ||
+    { echo "powerloss: no $program; run tools/device/build.sh mipsel" >&2; exit 1; }
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cache=$work/cache
@@ -75,7 +76,8 @@ cp "$program" "$root/game/fulcrumfrenzy-handheld"
 cp -r "$repo/data/images" "$root/game/data/"
 python3 "$here/run.py" --print-old-table > "$root/old-table"
 chmod 755 "$root/init" "$root/bin/busybox"
-(cd "$root" && find . | LC_ALL=C sort | cpio -o -H newc -R 0:0 --quiet) | gzip -1 > "$work/initramfs.gz"
+(cd "$root" && find . | LC_ALL=C sort | cpio -o -H newc -R 0:0 --quiet) |
+    gzip -1 > "$work/initramfs.gz"
 
 python3 "$here/run.py" --kernel "$cache/vmlinux" --initrd "$work/initramfs.gz" --work "$work" \
     "${args[@]}"

@@ -9,4 +9,5 @@ endif()
 add_executable(rand_sequence ${PROJECT_SOURCE_DIR}/tests/device/rand/rand_sequence.cpp)
 add_test(NAME device.rand_is_glibcs
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/device/rand/rand_test.py ${rand_qemu}
-                 $<TARGET_FILE:rand_sequence> ${PROJECT_SOURCE_DIR}/tests/device/rand/rand_sequence.cpp)
+                 $<TARGET_FILE:rand_sequence>
+                 ${PROJECT_SOURCE_DIR}/tests/device/rand/rand_sequence.cpp)
