@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # sanitizer build, the high-score fuzzer, the browser build in Chromium, and both programs
 # built for their processors with their tests under emulation, the static device builds with
-# their packages, and the handheld's packages played on emulated MIPS and ARM926 machines;
-# last, a whole release made twice from those builds and checked.
+# their packages, and the handheld's packages played on emulated MIPS and ARM926 machines, the
+# MIPS one's power then cut while it writes its hall of fame; last, a whole release made twice
+# from those builds and checked.
 set -e
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -76,6 +77,10 @@ tests/device/boot/run.sh
 
 step "MiyooCFW's IPK on an emulated ARM926 handheld without VFP: boot, title page, a game, quit"
 tests/device/boot-arm/run.sh --jobs "$jobs"
+
+# A few of the cuts (tests/device/powerloss/run.sh --cuts 32 makes more by hand).
+step "the power cut while the hall of fame is written to an ext4 and a FAT card, read back after"
+tests/device/powerloss/run.sh --cuts 8
 
 step "the release: made twice alike, its files checked, the source tarball built, the web zip played"
 tests/release/run.sh --jobs "$jobs"

@@ -44,6 +44,9 @@ endfunction()
 
 function(ff_device_packages)
   add_custom_target(device-packages)
+  # The same game as the desktop's: the C library's rand() and the replay on the program's code.
+  include(${PROJECT_SOURCE_DIR}/tests/device/rand/rand.cmake)
+  include(${PROJECT_SOURCE_DIR}/tests/play/replay_device.cmake)
   # What the static link took in: musl and none of glibc, the device's SDL drivers only, no
   # codec libraries.
   set(programs)

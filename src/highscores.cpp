@@ -127,12 +127,16 @@ static void replace_file(int dir, const char *name, const struct stat *old, int 
     int ok = fill(f);
     if (fflush(f) != 0 || fsync(fd) != 0)
         ok = 0;
-    if (fclose(f) != 0)
-        ok = 0;
-    if (ok && renameat(dir, temp, dir, name) == 0)
-        fsync(dir); // make the rename itself last
-    else
+    if (ok && renameat(dir, temp, dir, name) == 0) {
+        // Make the new name last before the save counts as done. FAT keeps a file's entry in
+        // its folder with the file: a sync of the folder alone leaves the old entry on the card
+        // for a while after the save has returned.
+        fsync(fd);
+        fsync(dir);
+    } else {
         unlinkat(dir, temp, 0);
+    }
+    fclose(f);
 }
 
 void save_high_scores(void) {

@@ -537,8 +537,9 @@ TEST_F(HighScores, ALinkToADeviceIsWrittenToNotReplaced) {
 
 // What a power cut right after a save finds depends on the order of the steps: the new table
 // must be on the disk before its name replaces the old file's, and the new name must be on the
-// disk too before the save counts as done.
-TEST_F(HighScores, ASaveSyncsTheWholeTableBeforeTheRenameAndTheFolderAfterIt) {
+// disk too before the save counts as done: synced through the file (FAT keeps a file's entry
+// with the file) and through the folder.
+TEST_F(HighScores, ASaveSyncsTheWholeTableBeforeTheRenameAndTheFileAndFolderAfterIt) {
     write_file(rc, "name1=OLD\nhigh1=1\n");
     load_high_scores();
     set_row(3, "NEW", 777);
@@ -552,9 +553,10 @@ TEST_F(HighScores, ASaveSyncsTheWholeTableBeforeTheRenameAndTheFolderAfterIt) {
     save_high_scores();
     watching = false;
 
-    ASSERT_EQ(sys_calls.size(), 3u) << "expected a sync of the new file, the rename and a sync "
-                                       "of the folder";
-    const sys_call &sync = sys_calls[0], &rename = sys_calls[1], &folder = sys_calls[2];
+    ASSERT_EQ(sys_calls.size(), 4u) << "expected a sync of the new file, the rename, a sync of "
+                                       "the file under its new name and one of the folder";
+    const sys_call &sync = sys_calls[0], &rename = sys_calls[1], &again = sys_calls[2],
+                   &folder = sys_calls[3];
     EXPECT_EQ(sync.call, "fsync");
     EXPECT_NE(sync.name, ".fulcrumfrenzyrc") << "the old file was synced, not a new one";
     EXPECT_NE(sync.name, "?") << "the file synced is not in HOME";
@@ -562,6 +564,9 @@ TEST_F(HighScores, ASaveSyncsTheWholeTableBeforeTheRenameAndTheFolderAfterIt) {
     EXPECT_EQ(rename.call, "renameat");
     EXPECT_EQ(rename.name, sync.name + " -> .fulcrumfrenzyrc");
     EXPECT_EQ(rename.inode, sync.inode) << "the file renamed is not the one synced";
+    EXPECT_EQ(again.call, "fsync");
+    EXPECT_EQ(again.name, ".fulcrumfrenzyrc") << "the file was not synced under its new name";
+    EXPECT_EQ(again.inode, sync.inode);
     EXPECT_EQ(folder.call, "fsync");
     EXPECT_EQ(folder.name, "(folder)");
     EXPECT_EQ(read_file(rc), table);

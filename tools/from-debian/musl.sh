@@ -5,13 +5,15 @@
 #   mipsel  -march=mips32 (release 1: JZ4740, JZ4760; runs on the release-2 JZ4770 too)
 #   armel   -march=armv5te (Debian's armel baseline)
 #
-#   DIR/src/         the musl source package
+#   DIR/src/         the musl source package, as Debian has it
+#   DIR/build/src/   a copy with tools/device/patches/musl/*.patch applied in the order of
+#                    their names (NNNN-what.patch, patch -p1), which is what gets built
 #   DIR/lib/         libc.a, the start files and musl-gcc.specs, which points gcc at them
 #   DIR/include/     musl's headers, the kernel's (linux/, asm/, asm-generic/ of the cross
 #                    compiler's linux-libc-dev) and a sys/soundcard.h that musl lacks
 #
 # Compile and link with: ARCH-gcc $(musl.sh --flags ARCH DIR) ... -static -no-pie
-# Built once; again when the version or the flags below change.
+# Built once; again when the version, the flags below or the patches change.
 set -euo pipefail
 
 MUSL=musl=1.2.3-1
@@ -43,16 +45,30 @@ log() { echo "musl[$ARCH]: $*"; }
 
 . "$(dirname "$0")/sources.sh"
 debian_sources "$DIR/src" "$MUSL"
-key="$MUSL $(flags "$ARCH" "$DIR")"
+PATCHES=$(cd "$(dirname "$0")/../device/patches/musl" && pwd)
+patches_key() {  # names and contents, so that a patch renamed (another order) counts too
+    local p
+    for p in "$PATCHES"/*.patch; do [ ! -f "$p" ] || { basename "$p"; cat "$p"; }; done |
+        md5sum | cut -c1-12
+}
+key="$MUSL $(flags "$ARCH" "$DIR") patches $(patches_key)"
 [ "$(cat "$DIR/.built" 2>/dev/null)" != "$key" ] || { log "ready in $DIR"; exit 0; }
 
 t0=$(date +%s)
 rm -rf "$DIR/bin" "$DIR/lib" "$DIR/include" "$DIR/build"
 mkdir -p "$DIR/build"
 arch_flag=$(flags "$ARCH" "$DIR" | cut -d' ' -f1)
+cp -r "$(ls -d "$DIR"/src/musl-*/)" "$DIR/build/src"
+for p in "$PATCHES"/*.patch; do
+    [ -f "$p" ] || continue
+    log "patch $(basename "$p")"
+    patch -d "$DIR/build/src" -p1 --no-backup-if-mismatch -s < "$p" ||
+        { log "$(basename "$p") does not apply"; exit 1; }
+done
 log "building $(basename "$(ls -d "$DIR"/src/musl-*/)") with $TRIPLET-gcc $arch_flag"
-(cd "$DIR/build" && CC="$TRIPLET-gcc" CFLAGS="$arch_flag -O2" CROSS_COMPILE="$TRIPLET-" \
-    "$DIR"/src/musl-*/configure --target="$MUSL_TARGET" --prefix="$DIR" --disable-shared \
+mkdir -p "$DIR/build/out"
+(cd "$DIR/build/out" && CC="$TRIPLET-gcc" CFLAGS="$arch_flag -O2" CROSS_COMPILE="$TRIPLET-" \
+    "$DIR"/build/src/configure --target="$MUSL_TARGET" --prefix="$DIR" --disable-shared \
     --enable-wrapper=gcc && make -j"$JOBS" && make install) > "$DIR/build.log" 2>&1 ||
     { tail -n 30 "$DIR/build.log" >&2; exit 1; }
 rm -rf "$DIR/build" "$DIR/bin"
