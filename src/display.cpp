@@ -115,25 +115,35 @@ static int choose_scale(Uint32 flags, int *w, int *h) {
     return n;
 }
 
-static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
-    SDL_Surface *shown = SDL_SetVideoMode(w, h, bpp, flags);
-    if (shown == NULL)
-        return NULL;
-    const SDL_PixelFormat *f = shown->format;
-    SDL_Surface *screen_copy = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f->BitsPerPixel,
-                                                    f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    if (screen_copy == NULL)
-        return NULL;
-    if (f->palette != NULL && screen_copy->format->palette != NULL)
-        SDL_SetColors(screen_copy, f->palette->colors, 0, f->palette->ncolors);
-    if (picture != NULL)
-        SDL_FreeSurface(picture);
+// A surface of the game's size in a window's pixel format, for the game's screen to live on.
+static SDL_Surface *surface_in_format(const SDL_PixelFormat *f) {
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f->BitsPerPixel, f->Rmask,
+                                          f->Gmask, f->Bmask, f->Amask);
+    if (s != NULL && f->palette != NULL && s->format->palette != NULL)
+        SDL_SetColors(s, f->palette->colors, 0, f->palette->ncolors);
+    return s;
+}
+
+// The game's screen shown n times as large, centred in a w x h window painted black.
+static void show_scaled(SDL_Surface *shown, SDL_Surface *game_screen, int n, int w, int h) {
     window = shown;
-    picture = screen_copy;
+    picture = game_screen;
     factor = n;
     offset_x = (w - WIDTH * n) / 2;
     offset_y = (h - HEIGHT * n) / 2;
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
+}
+
+static SDL_Surface *open_scaled(int n, int w, int h, int bpp, Uint32 flags) {
+    SDL_Surface *shown = SDL_SetVideoMode(w, h, bpp, flags);
+    if (shown == NULL)
+        return NULL;
+    SDL_Surface *screen_copy = surface_in_format(shown->format);
+    if (screen_copy == NULL)
+        return NULL;
+    if (picture != NULL)
+        SDL_FreeSurface(picture);
+    show_scaled(shown, screen_copy, n, w, h);
     SDL_Flip(window);
     return picture;
 }
@@ -163,13 +173,9 @@ static SDL_Surface *open_desktop_mode(int width, int height, int bpp, Uint32 fla
 
 // A copy of a surface in the format of another, for the game's screen to live on.
 static SDL_Surface *copy_in_format(SDL_Surface *from, const SDL_PixelFormat *f) {
-    SDL_Surface *copy = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f->BitsPerPixel,
-                                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    if (copy == NULL)
-        return NULL;
-    if (f->palette != NULL && copy->format->palette != NULL)
-        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
-    SDL_BlitSurface(from, NULL, copy, NULL);
+    SDL_Surface *copy = surface_in_format(f);
+    if (copy != NULL)
+        SDL_BlitSurface(from, NULL, copy, NULL);
     return copy;
 }
 
@@ -210,13 +216,8 @@ static void switch_full_screen(void) {
     }
     mode_flags = flags;
     fullscreen = (flags & SDL_FULLSCREEN) != 0;
-    window = shown;
-    picture = kept;
+    show_scaled(shown, kept, n, w, h);
     screen = picture;
-    factor = n;
-    offset_x = (w - WIDTH * n) / 2;
-    offset_y = (h - HEIGHT * n) / 2;
-    SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
     display_flip(picture);
     if (hide_cursor)
         SDL_ShowCursor(SDL_DISABLE);
