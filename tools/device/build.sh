@@ -119,7 +119,7 @@ patched() {
     copy="$B/patched-$name"
     rm -rf "$copy"
     ls "$PATCHES/$name"/*.patch > /dev/null 2>&1 || { echo "$src"; return; }
-    cp -r "$src" "$copy"
+    cp -a "$src" "$copy" # its times kept: make must not think autoconf's inputs are newer
     for p in "$PATCHES/$name"/*.patch; do
         patch -d "$copy" -p1 -s --batch --no-backup-if-mismatch < "$p" >&2 ||
             { echo "$p does not apply" >&2; exit 1; }
