@@ -15,7 +15,8 @@
 #              misses, and its functions; the mixer's instructions per second of audio and
 #              their share of a 200 MHz core (one instruction a cycle), for each set of effects
 #   --check    what CI runs: a short busiest run counted twice must give the same count for
-#              every frame; the library hashes (ff-bench --library-hashes) and two recordings
+#              every frame; 60 frames with the game's draws held back must leave the screen
+#              as it was; the library hashes (ff-bench --library-hashes) and two recordings
 #              of the game's five effects, mixed on SDL's audio thread and counted, must be the
 #              bytes that the desktop build (Debian's own SDL, build-bench/) gives, and the two
 #              counts of each buffer at most MIXER_SPREAD (160) instructions apart (SDL_mixer
@@ -96,6 +97,18 @@ if [ "$check" = 1 ]; then
             status=1
         fi
         echo "$arch busiest play, $(frames_summary "$tmp/count-$arch-1.txt"), the same in two runs"
+        # The game's draws held back (the "nothing drawn" and "full repaint" rows) by an empty
+        # clip rectangle: 60 frames of them must leave the screen as the first left it.
+        for n in 1 60; do
+            "$(qemu_of "$arch")" "build-device-$arch/bench/ff-bench" --scenario busiest \
+                --mode none --frames "$n" --no-startup --bmp "$tmp/none-$arch-$n.bmp" > /dev/null
+        done
+        if cmp -s "$tmp/none-$arch-1.bmp" "$tmp/none-$arch-60.bmp"; then
+            echo "$arch held draws: 60 busiest frames with nothing drawn left the screen as it was"
+        else
+            echo "$arch held draws: the busiest frames with nothing drawn changed the screen" >&2
+            status=1
+        fi
         "$(qemu_of "$arch")" "build-device-$arch/bench/ff-bench" \
             --library-hashes "$tmp/library-$arch.txt"
         if diff "$tmp/library-desktop.txt" "$tmp/library-$arch.txt" >&2; then
