@@ -1,27 +1,21 @@
-// Counts heap allocations. The program replaces the malloc family (exported with -rdynamic, so
-// SDL and the C++ library call these too) and hands each call on to the C library's own. In the
-// device build, all static, the link wraps them instead (--wrap=malloc...: every call of the
-// program, SDL and the C library comes here first) and __real_malloc... are musl's.
+// Counts heap allocations. The desktop program replaces the malloc family (exported with
+// -rdynamic, so SDL and the C++ library call these too) and hands each call on to the C
+// library's own. The device build, all static, puts nothing in front of musl's: its
+// allocations are not counted, and the counters stay at 0.
 #include "bench.h"
 
 #include <errno.h>
 #include <stddef.h>
 
-#ifdef FF_BENCH_STATIC_SDL
-#define ALLOC(name) __wrap_##name
-#define LIBC(name) __real_##name
-#else
-#define ALLOC(name) name
-#define LIBC(name) __libc_##name
-#endif
-
+#ifndef FF_BENCH_STATIC_SDL
 extern "C" {
-void *LIBC(malloc)(size_t size);
-void *LIBC(calloc)(size_t count, size_t size);
-void *LIBC(realloc)(void *p, size_t size);
-void LIBC(free)(void *p);
-void *LIBC(memalign)(size_t alignment, size_t size);
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *p, size_t size);
+void __libc_free(void *p);
+void *__libc_memalign(size_t alignment, size_t size);
 }
+#endif
 
 volatile int alloc_counting;
 long alloc_main;
@@ -36,6 +30,7 @@ void alloc_count_init(void) {
     is_main_thread = 1;
 }
 
+#ifndef FF_BENCH_STATIC_SDL
 static inline void note(void *caller) {
     if (!alloc_counting)
         return;
@@ -51,41 +46,42 @@ static inline void note(void *caller) {
 }
 
 extern "C" {
-void *ALLOC(malloc)(size_t size) {
+void *malloc(size_t size) {
     note(__builtin_return_address(0));
-    return LIBC(malloc)(size);
+    return __libc_malloc(size);
 }
 
-void *ALLOC(calloc)(size_t count, size_t size) {
+void *calloc(size_t count, size_t size) {
     note(__builtin_return_address(0));
-    return LIBC(calloc)(count, size);
+    return __libc_calloc(count, size);
 }
 
-void *ALLOC(realloc)(void *p, size_t size) {
+void *realloc(void *p, size_t size) {
     note(__builtin_return_address(0));
-    return LIBC(realloc)(p, size);
+    return __libc_realloc(p, size);
 }
 
-void ALLOC(free)(void *p) {
-    LIBC(free)(p);
+void free(void *p) {
+    __libc_free(p);
 }
 
-void *ALLOC(memalign)(size_t alignment, size_t size) {
+void *memalign(size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    return LIBC(memalign)(alignment, size);
+    return __libc_memalign(alignment, size);
 }
 
-void *ALLOC(aligned_alloc)(size_t alignment, size_t size) {
+void *aligned_alloc(size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    return LIBC(memalign)(alignment, size);
+    return __libc_memalign(alignment, size);
 }
 
-int ALLOC(posix_memalign)(void **out, size_t alignment, size_t size) {
+int posix_memalign(void **out, size_t alignment, size_t size) {
     note(__builtin_return_address(0));
-    void *p = LIBC(memalign)(alignment, size);
+    void *p = __libc_memalign(alignment, size);
     if (p == NULL)
         return ENOMEM;
     *out = p;
     return 0;
 }
 }
+#endif

@@ -259,7 +259,7 @@ static void run_game(int scenario, int mode, int warm, int frames) {
     }
     draw_mode = mode;
     full_state = s;
-    suppress_drawing = mode != MODE_DIRTY;
+    hold_drawing(mode != MODE_DIRTY);
     for (int i = 0; i < warm + frames; i++) {
         if (scenario == SC_TIPOVER)
             teeter = 3000; // far past a detonator: this frame's check sets the sequence off
@@ -273,7 +273,7 @@ static void run_game(int scenario, int mode, int warm, int frames) {
             notes.tip_overs += records[num_records - 1].flips >= 12;
         }
     }
-    suppress_drawing = 0;
+    hold_drawing(0);
     draw_mode = MODE_DIRTY;
     full_state = NULL;
     drain_hook = NULL;
@@ -294,9 +294,13 @@ static void print_header_row(void) {
 }
 
 static void print_row(int scenario, const char *mode, const stats &st) {
-    printf("%-24s %-6s %6d %9.2f %9.2f %9.2f %8.1f %9.0f %7.1f %7.1f %8.3f\n",
-           scenario_titles[scenario], mode, st.frames, st.median_us, st.p99_us, st.max_us, st.rects,
-           st.pixels, st.blits, st.fills, st.frames ? (double)st.allocs / st.frames : 0.0);
+    printf("%-24s %-6s %6d %9.2f %9.2f %9.2f %8.1f %9.0f", scenario_titles[scenario], mode,
+           st.frames, st.median_us, st.p99_us, st.max_us, st.rects, st.pixels);
+    if (calls_counted)
+        printf(" %7.1f %7.1f %8.3f\n", st.blits, st.fills,
+               st.frames ? (double)st.allocs / st.frames : 0.0);
+    else
+        printf("  (blits, fills, allocs: not counted)\n");
 }
 
 static void print_notes(int scenario, int frames) {
@@ -333,6 +337,11 @@ static int first_steady(int scenario) {
 
 // Blits and pixels by picture over the busiest scenario's frames.
 static void print_pictures(int frames) {
+    if (!calls_counted) {
+        printf("\nBusiest play by picture: not counted (nothing stands in front of the device "
+               "build's SDL)\n");
+        return;
+    }
     picture_counts_reset();
     count_pictures = 1;
     run_game(SC_BUSIEST, MODE_DIRTY, 0, frames);
@@ -764,6 +773,8 @@ static void compare_picture_sets(void) {
            "full us", "same pixels in every frame (busiest, level 1, attract)");
     double plain_busy = 0;
     for (int set = 0; set < NUM_PICTURE_SETS; set++) {
+        if (set == PICS_RLE_CHIPS && !calls_counted)
+            continue; // the chips are swapped in front of SDL's blit
         use_picture_set(set);
         int same[3];
         for (int k = 0; k < 3; k++) {
@@ -874,6 +885,11 @@ int main(int argc, char **argv) {
                             "[--library-hashes FILE] [--bmp FILE (with --scenario)]\n");
             return 2;
         }
+    }
+    if (pictures == PICS_RLE_CHIPS && !calls_counted) {
+        fprintf(stderr, "ff-bench: --pictures rle-chips swaps the chips in front of SDL's blit, "
+                        "which the device build does not have\n");
+        return 2;
     }
     if (frames > MAX_FRAMES - 32)
         frames = MAX_FRAMES - 32;

@@ -9,6 +9,11 @@
 
 #include <stdint.h>
 
+// Fills, blits and heap allocations are counted only over the desktop's shared libraries,
+// where the benchmark's front functions stand before SDL's and the C library's; the device
+// build has none, and its reports say "not counted".
+extern const Uint8 calls_counted;
+
 // Heap allocations, counted by the replacement malloc family in alloc_count.cpp.
 extern volatile int alloc_counting; // count only while set
 extern long alloc_main;             // made on the main thread
@@ -35,6 +40,7 @@ void queue_event(const SDL_Event &e);
 enum { MODE_DIRTY, MODE_FULL, MODE_NONE };
 extern int draw_mode;
 extern Uint8 suppress_drawing;       // the game's own paints and display calls do nothing
+void hold_drawing(Uint8 on);         // sets suppress_drawing, and holds the draws back
 extern const loop_state *full_state; // the loop whose frame MODE_FULL repaints
 extern Uint8 copy_to_display;        // model a driver that copies what reaches the display
 // The desktop programs' scaled window: what reaches the display is also copied N times as
@@ -86,9 +92,9 @@ void picture_counts_reset(void);
 
 uint64_t now_ns(void);
 
-// The mixer alone (mixer_bench.cpp): mixer_capture, before the game's setup, opens its audio
-// as --sound does and keeps SDL_mixer's callback; run_mixer keeps the named effects (comma
-// separated, or "all") sounding at once and mixes SECONDS of audio, buffer by buffer, each a
+// The mixer alone (mixer_bench.cpp): mixer_capture, before the game's setup, asks for its
+// sound as --sound does; run_mixer keeps the named effects (comma separated, or "all")
+// sounding at once while SDL's audio thread mixes SECONDS of audio, each buffer's mixing a
 // frame for the instruction counter, recorded as a WAV file when RECORD_PATH is given.
 void mixer_capture(void);
 int run_mixer(const char *names, double seconds, const char *record_path);

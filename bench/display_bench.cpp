@@ -1,10 +1,13 @@
 // The benchmark's display (in place of src/display.cpp): the fake clock, the scripted events
-// and what reaches the display, counted. This program also defines SDL_FillRect and
-// SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own. They count each fill and blit, but
-// they also change what is drawn: with `suppress_drawing` set they draw nothing (the game's
-// own draws in the "full" rows, which the full repaint replaces, and in the "none" rows), and
-// with `chip_source` set a debris chip is cut from that surface in place of the weight's
-// picture. Otherwise they call SDL's own with the same arguments.
+// and what reaches the display, counted. Over a shared SDL (the desktop build) this program
+// also defines SDL_FillRect and SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own, found
+// with dlsym. They count each fill and blit, but they also change what is drawn: with
+// `suppress_drawing` set they draw nothing (the game's own draws in the "full" rows, which the
+// full repaint replaces, and in the "none" rows), and with `chip_source` set a debris chip is
+// cut from that surface in place of the weight's picture. Otherwise they call SDL's own with
+// the same arguments. Over the device build's static SDL nothing stands in front of SDL: the
+// fills and blits are not counted, and the game's own draws are held back by an empty clip
+// rectangle on the screen, which SDL's own clipping turns into no drawing at all.
 #include "bench.h"
 #include "display.h"
 #include "rand_aside.h"
@@ -75,6 +78,20 @@ __attribute__((noinline, used)) void bench_count_frame(void) {
 __attribute__((noinline, used)) void bench_count_drop(void) {
     bench_count_last = 4;
 }
+}
+
+#ifdef FF_BENCH_STATIC_SDL
+const Uint8 calls_counted = 0;
+#else
+const Uint8 calls_counted = 1;
+#endif
+
+void hold_drawing(Uint8 on) {
+    suppress_drawing = on;
+#ifdef FF_BENCH_STATIC_SDL
+    SDL_Rect none = {0, 0, 0, 0};
+    SDL_SetClipRect(screen, on ? &none : NULL);
+#endif
 }
 
 void frame_begin(void) {
@@ -211,6 +228,7 @@ static void scale_to_window(SDL_Surface *s, int n, SDL_Rect *r) {
     }
 }
 
+#ifndef FF_BENCH_STATIC_SDL
 // Which picture a surface is; NUM_IMAGES for anything else.
 static int image_index(const SDL_Surface *s) {
     for (int i = 0; i < NUM_IMAGES; i++)
@@ -257,6 +275,7 @@ static void count_blit(SDL_Surface *src, const SDL_Rect *srcrect, SDL_Surface *d
                 picture_counts[i].opaque++;
     }
 }
+#endif
 
 void picture_counts_reset(void) {
     memset(picture_counts, 0, sizeof picture_counts);
@@ -337,9 +356,9 @@ void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
     if (suppress_drawing) {
         if (draw_mode == MODE_FULL && full_state != NULL) {
             // Where the dirty frame hands over its rectangles, this one repaints it all.
-            suppress_drawing = 0;
+            hold_drawing(0);
             repaint_full();
-            suppress_drawing = 1;
+            hold_drawing(1);
         }
         return;
     }
@@ -353,25 +372,12 @@ void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
         scale_to_window(surface, n, r);
 }
 
-// SDL's own: found once at start in a shared SDL; in the device build's static one, the link
-// (--wrap) sends the game's calls to __wrap_SDL_FillRect and __wrap_SDL_UpperBlit, and
-// __real_... is SDL's.
+#ifndef FF_BENCH_STATIC_SDL
+// SDL's own, found once at start in the shared SDL.
 typedef int (*fill_fn)(SDL_Surface *, SDL_Rect *, Uint32);
 typedef int (*blit_fn)(SDL_Surface *, SDL_Rect *, SDL_Surface *, SDL_Rect *);
-#ifdef FF_BENCH_STATIC_SDL
-extern "C" int __real_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color);
-extern "C" int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst,
-                                    SDL_Rect *dstrect);
-static const fill_fn real_fill = __real_SDL_FillRect;
-static const blit_fn real_blit = __real_SDL_UpperBlit;
-#define BENCH_FILL __wrap_SDL_FillRect
-#define BENCH_BLIT __wrap_SDL_UpperBlit
-#else
 static const fill_fn real_fill = (fill_fn)dlsym(RTLD_NEXT, "SDL_FillRect");
 static const blit_fn real_blit = (blit_fn)dlsym(RTLD_NEXT, "SDL_UpperBlit");
-#define BENCH_FILL SDL_FillRect
-#define BENCH_BLIT SDL_UpperBlit
-#endif
 
 // The counting, under names of its own: callgrind files the two front functions under SDL's
 // names, with SDL's own.
@@ -401,14 +407,15 @@ __attribute__((noinline)) static int blit_counted(SDL_Surface *src, SDL_Rect *sr
 }
 
 extern "C" {
-int BENCH_FILL(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
+int SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
     return fill_counted(dst, dstrect, color);
 }
 
-int BENCH_BLIT(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+int SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
     return blit_counted(src, srcrect, dst, dstrect);
 }
 }
+#endif
 
 // The full repaint's own draws take their random numbers from a sequence of their own, so
 // that the game's sequence, and with it the play, stays the same as in the dirty-rectangle run.

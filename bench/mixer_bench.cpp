@@ -1,14 +1,15 @@
-// The mixer's work, counted apart from SDL's audio thread: the game opens its audio and loads
-// its effects as with --sound, but SDL_OpenAudio, in front of SDL's own, keeps SDL_mixer's
-// callback for the benchmark and gives the audio thread one that plays silence. The benchmark
-// then keeps a set of effects sounding all at once (each started again by the game's
-// sound_play as soon as it ends) and calls the mixer for one buffer after another on its own
-// thread, each buffer marked as a frame for the instruction counter (tools/qemu-count), and
-// writes what it mixed to a WAV file: the same samples from any build, whatever its processor.
+// The mixer's work on SDL's own audio thread, through SDL_mixer's public hooks alone: the game
+// opens its audio and loads its effects as with --sound; SDL's dummy audio driver then runs
+// SDL_mixer's callback one buffer after another on its thread, as a device's driver would.
+// The benchmark keeps a set of effects sounding all at once (each started again by the game's
+// sound_play as soon as it ends, between two buffers) and marks each buffer's mixing as a
+// frame for the instruction counter (tools/qemu-count), from the start of the callback
+// (Mix_HookMusic's hook, which SDL_mixer calls first) to its end (Mix_SetPostMix's, called
+// last with the mixed buffer, which is also recorded): the same samples from any build,
+// whatever its processor.
 #include "bench.h"
 #include "sound.h"
 
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,42 +21,53 @@ void bench_count_on(void);
 void bench_count_frame(void);
 }
 
-typedef void (*audio_callback)(void *userdata, Uint8 *stream, int len);
-static Uint8 capture;
-static audio_callback mixer_callback;
-static void *mixer_userdata;
-static int mixer_buffer_bytes;
-
-static void play_silence(void *userdata, Uint8 *stream, int len) {
-    (void)userdata;
-    memset(stream, 0, len);
-}
-
-typedef int (*open_audio_fn)(SDL_AudioSpec *, SDL_AudioSpec *);
-#ifdef FF_BENCH_STATIC_SDL
-extern "C" int __real_SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained);
-static const open_audio_fn real_open_audio = __real_SDL_OpenAudio;
-#define BENCH_OPEN_AUDIO __wrap_SDL_OpenAudio
-#else
-static const open_audio_fn real_open_audio = (open_audio_fn)dlsym(RTLD_NEXT, "SDL_OpenAudio");
-#define BENCH_OPEN_AUDIO SDL_OpenAudio
-#endif
-
-extern "C" int BENCH_OPEN_AUDIO(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
-    if (!capture)
-        return real_open_audio(desired, obtained);
-    mixer_callback = desired->callback;
-    mixer_userdata = desired->userdata;
-    desired->callback = play_silence;
-    int result = real_open_audio(desired, obtained);
-    const SDL_AudioSpec *spec = obtained != NULL ? obtained : desired;
-    mixer_buffer_bytes = spec->samples * spec->channels * 2;
-    return result;
-}
-
 void mixer_capture(void) {
-    capture = 1;
     sound_wanted = 1;
+}
+
+// Shared with the audio thread; the main thread only sets them up before the hooks go in and
+// reads them after it was told the buffers are done.
+static Uint8 playing[NUM_SOUNDS];
+static double seconds_wanted;
+static int buffers_wanted; // set by the first buffer, from its size
+static int buffers_done;
+static int buffer_bytes;
+static Uint8 *recorded;
+static long recorded_size, recorded_bytes;
+static Uint8 done;
+static SDL_sem *finished;
+
+// Called first in each callback (no music plays: the stream stays as SDL cleared it).
+static void at_start(void *arg, Uint8 *stream, int len) {
+    (void)arg;
+    (void)stream;
+    (void)len;
+    if (!done)
+        bench_count_on();
+}
+
+// Called last, with the buffer mixed.
+static void at_end(void *arg, Uint8 *stream, int len) {
+    (void)arg;
+    if (done)
+        return;
+    bench_count_frame();
+    if (buffers_wanted == 0) {
+        buffer_bytes = len;
+        buffers_wanted = (int)(seconds_wanted * 44100 * 4 / len + 0.5);
+    }
+    if (recorded_bytes + len <= recorded_size) {
+        memcpy(recorded + recorded_bytes, stream, len);
+        recorded_bytes += len;
+    }
+    if (++buffers_done >= buffers_wanted || recorded_bytes + len > recorded_size) {
+        done = 1;
+        SDL_SemPost(finished);
+        return;
+    }
+    for (int i = 0; i < NUM_SOUNDS; i++)
+        if (playing[i] && !Mix_Playing(i))
+            sound_play(i);
 }
 
 static void put_u32(FILE *f, Uint32 v) {
@@ -85,21 +97,25 @@ static void wav_header(FILE *f, Uint32 bytes) {
 
 // NAMES: effect names separated by commas ("all": every one). Returns the exit status.
 int run_mixer(const char *names, double seconds, const char *record_path) {
-    if (mixer_callback == NULL || mixer_buffer_bytes <= 0 || !use_sound) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!use_sound || !Mix_QuerySpec(&frequency, &format, &channels)) {
         fprintf(stderr, "ff-bench: the game's audio did not open\n");
         return 1;
     }
-    Uint8 playing[NUM_SOUNDS] = {0};
+    if (frequency != 44100 || format != AUDIO_S16SYS || channels != 2) {
+        fprintf(stderr, "ff-bench: the audio opened as %d Hz, format %x, %d channels\n", frequency,
+                format, channels);
+        return 1;
+    }
     int n = 0;
     for (int i = 0; i < NUM_SOUNDS; i++) {
         const char *p = strstr(names, sound_names[i]);
         size_t len = strlen(sound_names[i]);
         while (p != NULL && !((p == names || p[-1] == ',') && (p[len] == ',' || p[len] == 0)))
             p = strstr(p + 1, sound_names[i]);
-        if (p != NULL || strcmp(names, "all") == 0) {
-            playing[i] = 1;
-            n++;
-        }
+        playing[i] = p != NULL || strcmp(names, "all") == 0;
+        n += playing[i];
     }
     if (n == 0) {
         fprintf(stderr, "ff-bench: no effect named in %s\n", names);
@@ -112,40 +128,58 @@ int run_mixer(const char *names, double seconds, const char *record_path) {
             perror(record_path);
             return 1;
         }
-        wav_header(out, 0);
     }
-    static Uint8 buffer[65536];
-    int bytes = mixer_buffer_bytes < (int)sizeof buffer ? mixer_buffer_bytes : (int)sizeof buffer;
-    int buffers = (int)(seconds * 44100 * 4 / bytes + 0.5);
+    recorded_size = (long)(seconds * 44100 + 1) * 4 + 65536; // and half a buffer or less
+    recorded = (Uint8 *)malloc(recorded_size);
+    finished = SDL_CreateSemaphore(0);
+    if (recorded == NULL || finished == NULL) {
+        fprintf(stderr, "ff-bench: no room for the recording\n");
+        return 1;
+    }
+    seconds_wanted = seconds;
+    buffers_wanted = buffers_done = buffer_bytes = 0;
+    recorded_bytes = 0;
+    done = 0;
+    // Between two buffers: the effects start, and the hooks go in, before the next one.
+    SDL_LockAudio();
+    for (int i = 0; i < NUM_SOUNDS; i++)
+        if (playing[i])
+            sound_play(i);
+    Mix_HookMusic(at_start, NULL);
+    Mix_SetPostMix(at_end, NULL);
+    SDL_UnlockAudio();
+    Uint32 limit = (Uint32)(seconds * 1000 * 20) + 10000; // real time, even under an emulator
+    int waited = SDL_SemWaitTimeout(finished, limit);
+    SDL_LockAudio();
+    done = 1;
+    Mix_SetPostMix(NULL, NULL);
+    Mix_HookMusic(NULL, NULL);
+    SDL_UnlockAudio();
+    SDL_DestroySemaphore(finished);
+    if (waited != 0) {
+        fprintf(stderr, "ff-bench: SDL's audio thread mixed %d buffers in %u ms\n", buffers_done,
+                limit);
+        free(recorded);
+        return 1;
+    }
     long long sum_squares = 0;
     int peak = 0;
-    Uint32 written = 0;
-    for (int b = 0; b < buffers; b++) {
-        for (int i = 0; i < NUM_SOUNDS; i++)
-            if (playing[i] && !Mix_Playing(i))
-                sound_play(i);
-        memset(buffer, 0, bytes);
-        bench_count_on();
-        mixer_callback(mixer_userdata, buffer, bytes);
-        bench_count_frame();
-        for (int k = 0; k + 1 < bytes; k += 2) {
-            int v = (Sint16)(buffer[k] | buffer[k + 1] << 8);
-            sum_squares += (long long)v * v;
-            peak = v > peak ? v : -v > peak ? -v : peak;
-        }
-        if (out != NULL)
-            written += (Uint32)fwrite(buffer, 1, bytes, out);
+    for (long k = 0; k + 1 < recorded_bytes; k += 2) {
+        int v = (Sint16)(recorded[k] | recorded[k + 1] << 8);
+        sum_squares += (long long)v * v;
+        peak = v > peak ? v : -v > peak ? -v : peak;
     }
     if (out != NULL) {
-        fseek(out, 0, SEEK_SET);
-        wav_header(out, written);
+        wav_header(out, (Uint32)recorded_bytes);
+        fwrite(recorded, 1, recorded_bytes, out);
         fclose(out);
     }
-    long samples = (long)buffers * bytes / 2;
+    long samples = recorded_bytes / 2;
     printf("mixer: %d effects sounding at once (%s), %d buffers of %d bytes (%.2f s of 44100 Hz "
            "16-bit stereo), peak %d, rms %.0f%s%s\n",
-           n, names, buffers, bytes, (double)buffers * bytes / (44100 * 4), peak,
+           n, names, buffers_done, buffer_bytes, (double)recorded_bytes / (44100 * 4), peak,
            samples ? __builtin_sqrt((double)sum_squares / samples) : 0.0,
            out != NULL ? ", recorded in " : "", out != NULL ? record_path : "");
+    free(recorded);
     return 0;
 }

@@ -4,7 +4,8 @@
 # only; nothing else of it is kept). Makes OUT_DIR/libcount.so; a second run with the same
 # version rebuilds only the plugin.
 #
-#   qemu-mipsel -plugin OUT_DIR/libcount.so,out=FILE[,frames=on][,symbols=on] PROGRAM ...
+#   qemu-mipsel -plugin OUT_DIR/libcount.so,out=FILE[,on=ADDR,off=ADDR,frame=ADDR...] PROGRAM
+#   (the arguments are described in count.c)
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=${1:?usage: $0 OUT_DIR}

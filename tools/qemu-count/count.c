@@ -18,9 +18,11 @@
  * In frames the divisions (div, divu and their kin, by their disassembly) are counted too:
  * "divisions K N" a frame.
  *
- * Out: "thread N INSNS" for every thread at exit, and with frames "frame K INSNS" per frame
- * (the thread that marks them; frames of other threads would interleave). Threads are qemu's
- * vCPUs: in qemu-user each guest thread is one. */
+ * Out: "thread N INSNS" for every thread at exit, and with frames "frame K INSNS" per frame.
+ * A frame's instructions are those of the thread that marks it, whichever thread that is (the
+ * benchmark's main thread, or SDL's audio thread for the mixer's buffers); frames of two
+ * threads at once would interleave. Threads are qemu's vCPUs: in qemu-user each guest thread
+ * is one. */
 #include <inttypes.h>
 #include <pthread.h>
 #include <stdio.h>

@@ -6,16 +6,22 @@
 # this runs first), the same libfulcrum.a, libsound.a and static SDL, SDL_image, SDL_mixer and
 # musl that the packaged program links, with the benchmark's scripted display. It runs under
 # qemu-user with the counting plugin (count.c, built into build-qemu-count/), which counts
-# the main thread's instructions inside each frame's work, the frames that ff-bench marks.
+# the instructions of the thread that marks the frames: the main thread's inside each frame's
+# work in the scenarios, SDL's audio thread's inside each buffer's mixing with --mixer.
+# Nothing is linked in front of SDL or musl: fills, blits and allocations are not counted.
 #
 #   (default)  the figures: the scenarios' instructions a frame (mean, least, most); the
 #              busiest frame's divisions, data accesses and the lines a modelled data cache
 #              misses, and its functions; the mixer's instructions per second of audio and
 #              their share of a 200 MHz core (one instruction a cycle), for each set of effects
 #   --check    what CI runs: a short busiest run counted twice must give the same count for
-#              every frame; the library hashes (ff-bench --library-hashes) and a recording of
-#              the game's five effects must be the bytes that the desktop build (Debian's own
-#              SDL, build-bench/) gives; prints the short run's mean
+#              every frame; 60 frames with the game's draws held back must leave the screen
+#              as it was; the library hashes (ff-bench --library-hashes) and two recordings
+#              of the game's five effects, mixed on SDL's audio thread and counted, must be the
+#              bytes that the desktop build (Debian's own SDL, build-bench/) gives, and the two
+#              counts of each buffer at most MIXER_SPREAD (160) instructions apart (SDL_mixer
+#              reads the real clock once a buffer, and ARM divides it in software); prints the
+#              short run's mean and the mixer's share
 #
 # Default: both processors, 2000 frames of the busiest play (as the x86 figures: 300 for the
 # profile and the other scenarios).
@@ -91,6 +97,18 @@ if [ "$check" = 1 ]; then
             status=1
         fi
         echo "$arch busiest play, $(frames_summary "$tmp/count-$arch-1.txt"), the same in two runs"
+        # The game's draws held back (the "nothing drawn" and "full repaint" rows) by an empty
+        # clip rectangle: 60 frames of them must leave the screen as the first left it.
+        for n in 1 60; do
+            "$(qemu_of "$arch")" "build-device-$arch/bench/ff-bench" --scenario busiest \
+                --mode none --frames "$n" --no-startup --bmp "$tmp/none-$arch-$n.bmp" > /dev/null
+        done
+        if cmp -s "$tmp/none-$arch-1.bmp" "$tmp/none-$arch-60.bmp"; then
+            echo "$arch held draws: 60 busiest frames with nothing drawn left the screen as it was"
+        else
+            echo "$arch held draws: the busiest frames with nothing drawn changed the screen" >&2
+            status=1
+        fi
         "$(qemu_of "$arch")" "build-device-$arch/bench/ff-bench" \
             --library-hashes "$tmp/library-$arch.txt"
         if diff "$tmp/library-desktop.txt" "$tmp/library-$arch.txt" >&2; then
@@ -99,11 +117,23 @@ if [ "$check" = 1 ]; then
             echo "$arch libraries: other results than Debian's SDL (lines above)" >&2
             status=1
         fi
-        "$(qemu_of "$arch")" "build-device-$arch/bench/ff-bench" --mixer "$five" --seconds 2 \
-            --record "$tmp/mix-$arch.wav" > /dev/null
-        if cmp "$tmp/mix-desktop.wav" "$tmp/mix-$arch.wav" >&2; then
-            echo "$arch mixer: the five effects' recording, the desktop build's bytes"
-        else
+        samples="the desktop build's bytes"
+        for run in 1 2; do
+            counted "$arch" "$tmp/mixer-$arch-$run.txt" --mixer "$five" --seconds 2 \
+                --record "$tmp/mix-$arch-$run.wav" > /dev/null
+            cmp "$tmp/mix-desktop.wav" "$tmp/mix-$arch-$run.wav" >&2 ||
+                { samples="OTHER BYTES than the desktop build's"; status=1; }
+        done
+        if ! paste <(grep '^frame' "$tmp/mixer-$arch-1.txt") \
+            <(grep '^frame' "$tmp/mixer-$arch-2.txt") |
+            awk -v most="${MIXER_SPREAD:-160}" -v arch="$arch" -v samples="$samples" '
+                { n++; d = $3 - $6; d = d < 0 ? -d : d; if (d > spread) spread = d; s += $3 }
+                END { if (n < 80 || spread > most) {
+                          printf "%s mixer: %d buffers counted, %d instructions apart\n",
+                                 arch, n, spread > "/dev/stderr"; exit 1 }
+                      printf "%s mixer: the five effects, two recordings, %s; %d buffers," \
+                             " counts at most %d instructions apart, %.2f%% of 200 MHz\n",
+                             arch, samples, n, spread, s / n * 44100 / 1024 / 2e6 }'; then
             status=1
         fi
     done
@@ -112,7 +142,7 @@ fi
 
 for arch in "${arches[@]}"; do
     echo "== $arch: ff-bench on the device program's code, instructions of the main thread" \
-        "inside each frame's work"
+        "inside each frame's work (fills, blits and allocations not counted)"
     for run in "busiest dirty $frames" "busiest full 300" "busiest none 300" \
         "level1 dirty 300" "level1 full 300" "attract full 300"; do
         set -- $run
@@ -136,7 +166,7 @@ for arch in "${arches[@]}"; do
         --no-startup > /dev/null
     python3 tools/qemu-count/symbols.py "$(prefix_of "$arch")-nm" \
         "build-device-$arch/bench/ff-bench" "$tmp/p.txt" 300 14 | sed 's/^/  /'
-    echo "  the mixer, 10 s of audio, one 1024-sample buffer a frame:"
+    echo "  the mixer on SDL's audio thread, 10 s of audio, one 1024-sample buffer a frame:"
     for set in fire explosion,countdown highscore,letter,confirm "$five" \
         explosion,fire,hit,land,level all; do
         counted "$arch" "$tmp/m.txt" --mixer "$set" --seconds 10 > /dev/null
