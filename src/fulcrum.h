@@ -247,26 +247,4 @@ extern Uint8 click_fires;  // --click-fires: a mouse button fires in a game
 // (0 after --help, 2 for a bad option, with a message printed).
 int parse_options(int argc, char **argv);
 
-// Display additions (src/display.cpp brings them in when an option asks)
-const int GAMEPAD_DEAD_ZONE = 8000; // stick positions this near the centre count as centred
-const int GAMEPAD_MAX_KEYS = 2;     // key events one joystick event can turn into
-
-// The largest whole scale from 1 to MAX_SCALE at which the game's screen fits w x h.
-int scale_to_fit(int w, int h);
-// Copies rectangles of the game's screen onto a surface of the same pixel format, each pixel
-// as an n x n block, the screen's corner at (ox, oy), clipped to both surfaces. Writes the
-// changed rectangles of the larger surface to out and returns how many there are (empty ones
-// are left out). Lock the larger surface first where SDL needs it.
-int scale_rects(SDL_Surface *from, SDL_Surface *to, int n, int ox, int oy, int count,
-                const SDL_Rect *rects, SDL_Rect *out);
-// A game column or row from a window's: scaled back and held inside the screen.
-int unscale(int v, int n, int offset, int size);
-
-// Turns a joystick event into the key events the game reads (arrows, Space, Return, Escape);
-// returns how many it wrote, up to GAMEPAD_MAX_KEYS. Keeps what the hat and the stick hold,
-// so Left and Right go down once and up once; a button's press and release are a key's own
-// (two face buttons held down give Space twice, as two fire keys would).
-int gamepad_keys(const SDL_Event *joy, SDL_Event *keys);
-void gamepad_reset(void); // nothing held
-
 #endif

@@ -20,8 +20,8 @@ version=$(tools/version.sh)
 # leaves the WAVs to Mix_LoadWAV, which plays them through the page's AudioContext).
 # -lidbfs.js: the home folder is kept in IndexedDB.
 # -sEXIT_RUNTIME=0: the page's listeners still work after the game has quit.
-em++ -std=c++17 -O2 -Wall -Wextra -Isrc -DFF_VERSION="\"$version\"" \
-    src/*.cpp src/platform/web.cpp src/platform/handheld_keys.cpp \
+em++ -std=c++17 -O2 -Wall -Wextra -Isrc -Isrc/layer -DFF_VERSION="\"$version\"" \
+    src/*.cpp src/layer/*.cpp src/platform/web.cpp src/platform/handheld_keys.cpp \
     -sASYNCIFY \
     -lidbfs.js \
     --preload-file data/images@data/images \
