@@ -30,6 +30,11 @@ const char *start_line(void);
 enum { SHOWING_ATTRACT, SHOWING_GAME, SHOWING_INITIALS };
 void showing(int part);
 
+// The profiles' entries. A program's main (platform/main_*.cpp) only calls its own, so that a
+// test runs the very same entry under its name.
+int handheld_main(int argc, char **argv);
+int ezx_main(int argc, char **argv);
+
 // Makes a file the game has just written last: nothing to do on the devices; the browser copies
 // its home folder to storage.
 void sync_saved_files(void);

@@ -1,4 +1,5 @@
-// The phone build: the game runs inside the platform's application object.
+// The phone build: the game runs inside the platform's application object (main_ezx.cpp calls
+// the entry).
 #include "../fulcrum.h"
 #include "../platform.h"
 
@@ -41,7 +42,7 @@ void showing(int part) {
     (void)part;
 }
 
-int main(int argc, char **argv) {
+int ezx_main(int argc, char **argv) {
     // Built first and gone last, so it outlives every SDL call; it may take arguments out.
     ZApplication app(argc, argv, QApplication::GuiClient);
     int status = parse_options(argc, argv);

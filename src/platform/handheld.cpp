@@ -1,4 +1,5 @@
-// The handheld build: a plain entry; its buttons are in handheld_keys.cpp.
+// The handheld build: a plain entry (main_handheld.cpp calls it); its buttons are in
+// handheld_keys.cpp.
 #include "../fulcrum.h"
 #include "../platform.h"
 
@@ -12,7 +13,7 @@ void showing(int part) {
     (void)part;
 }
 
-int main(int argc, char **argv) {
+int handheld_main(int argc, char **argv) {
     int status = parse_options(argc, argv);
     if (status >= 0)
         return status;
