@@ -207,6 +207,9 @@ extern int high_score_scores[NUM_HIGH_SCORES];
 
 void load_high_scores(void);
 void save_high_scores(void);
+// Set by start-up once the table has been read (and cleared by finish, which saves it), so that
+// a failed start-up never overwrites the stored file.
+extern Uint8 high_scores_loaded;
 int high_score_path(char *path); // formats the file's path; 0 when HOME is unset
 
 // Entering initials after a high score (--record-scores)

@@ -39,4 +39,9 @@ int ezx_main(int argc, char **argv);
 // its home folder to storage.
 void sync_saved_files(void);
 
+// Makes what has been written to this open file, or the entries of this open folder, last
+// before the writer goes on; 0 when done. fsync on the devices; the browser's file is complete
+// in memory once written, and its own calls copy the folder to storage.
+int sync_file(int fd);
+
 #endif

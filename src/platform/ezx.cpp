@@ -4,11 +4,16 @@
 #include "../platform.h"
 
 #include <ZApplication.h>
+#include <unistd.h>
 
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE;
 
 // A written file is in the phone's memory already.
 void sync_saved_files(void) {}
+
+int sync_file(int fd) {
+    return fsync(fd);
+}
 
 // The phone has keys of its own, none of the handhelds' buttons: it takes --buttons and keeps
 // its keys, its pages and their lines as they are.
