@@ -3,10 +3,16 @@
 #include "../fulcrum.h"
 #include "../platform.h"
 
+#include <unistd.h>
+
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
 
 // A written file is on the card already.
 void sync_saved_files(void) {}
+
+int sync_file(int fd) {
+    return fsync(fd);
+}
 
 // The handheld shows nothing beside the picture.
 void showing(int part) {
