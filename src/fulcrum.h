@@ -101,6 +101,7 @@ extern explosion_type explosion[NUM_EXPLOSIONS];
 
 int board_y(int x);
 int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
+int cannon_limit(void);  // how far cannon_x goes either way: both wheels stay on screen
 void add_tilt(int pos, int weight);
 void reset_monsters(int clear_landed);
 

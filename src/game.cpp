@@ -88,7 +88,7 @@ static void fire(loop_state *s) {
 
 static void move_cannon(loop_state *s) {
     cannon_x += s->cannon_speed;
-    int lim = CENTRE_X - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2; // both wheels stay on screen
+    int lim = cannon_limit();
     if (cannon_x < -lim)
         cannon_x = -lim;
     if (cannon_x > lim)
