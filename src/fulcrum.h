@@ -183,6 +183,11 @@ void draw_score(Uint8 visible);
 extern const char *const praise_words[NUM_HIGH_SCORES];
 extern const char *const credit_lines[7]; // the title page's credits
 
+// What an event asks of every page's loop, whatever else the loop reads: Escape leaves (each
+// loop says what that means there), the quit event or Alt+F4 quits the program.
+enum { ASKS_NOTHING, ASKS_LEAVE, ASKS_QUIT };
+int leave_asked(const SDL_Event *event);
+
 // What title() returns: the player asked for a game, or to quit the program.
 enum { TITLE_PLAY = 0, TITLE_QUIT = 2 };
 
