@@ -101,6 +101,7 @@ extern explosion_type explosion[NUM_EXPLOSIONS];
 
 int board_y(int x);
 int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
+int cannon_limit(void);  // how far cannon_x goes either way: both wheels stay on screen
 void add_tilt(int pos, int weight);
 void reset_monsters(int clear_landed);
 
@@ -182,6 +183,11 @@ void draw_score(Uint8 visible);
 extern const char *const praise_words[NUM_HIGH_SCORES];
 extern const char *const credit_lines[7]; // the title page's credits
 
+// What an event asks of every page's loop, whatever else the loop reads: Escape leaves (each
+// loop says what that means there), the quit event or Alt+F4 quits the program.
+enum { ASKS_NOTHING, ASKS_LEAVE, ASKS_QUIT };
+int leave_asked(const SDL_Event *event);
+
 // What title() returns: the player asked for a game, or to quit the program.
 enum { TITLE_PLAY = 0, TITLE_QUIT = 2 };
 
@@ -207,6 +213,9 @@ extern int high_score_scores[NUM_HIGH_SCORES];
 
 void load_high_scores(void);
 void save_high_scores(void);
+// Set by start-up once the table has been read (and cleared by finish, which saves it), so that
+// a failed start-up never overwrites the stored file.
+extern Uint8 high_scores_loaded;
 int high_score_path(char *path); // formats the file's path; 0 when HOME is unset
 
 // Entering initials after a high score (--record-scores)
@@ -246,27 +255,5 @@ extern Uint8 click_fires;  // --click-fires: a mouse button fires in a game
 // Reads the options into the globals above: -1 to play, else the status to exit with
 // (0 after --help, 2 for a bad option, with a message printed).
 int parse_options(int argc, char **argv);
-
-// Display additions (src/display.cpp brings them in when an option asks)
-const int GAMEPAD_DEAD_ZONE = 8000; // stick positions this near the centre count as centred
-const int GAMEPAD_MAX_KEYS = 2;     // key events one joystick event can turn into
-
-// The largest whole scale from 1 to MAX_SCALE at which the game's screen fits w x h.
-int scale_to_fit(int w, int h);
-// Copies rectangles of the game's screen onto a surface of the same pixel format, each pixel
-// as an n x n block, the screen's corner at (ox, oy), clipped to both surfaces. Writes the
-// changed rectangles of the larger surface to out and returns how many there are (empty ones
-// are left out). Lock the larger surface first where SDL needs it.
-int scale_rects(SDL_Surface *from, SDL_Surface *to, int n, int ox, int oy, int count,
-                const SDL_Rect *rects, SDL_Rect *out);
-// A game column or row from a window's: scaled back and held inside the screen.
-int unscale(int v, int n, int offset, int size);
-
-// Turns a joystick event into the key events the game reads (arrows, Space, Return, Escape);
-// returns how many it wrote, up to GAMEPAD_MAX_KEYS. Keeps what the hat and the stick hold,
-// so Left and Right go down once and up once; a button's press and release are a key's own
-// (two face buttons held down give Space twice, as two fire keys would).
-int gamepad_keys(const SDL_Event *joy, SDL_Event *keys);
-void gamepad_reset(void); // nothing held
 
 #endif

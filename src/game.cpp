@@ -39,19 +39,14 @@ static void drain_events(loop_state *s) {
     while (display_poll_event(&event)) {
         if (pause_event(&event))
             continue;
-        if (event.type == SDL_QUIT) {
+        int leave = leave_asked(&event);
+        if (leave != ASKS_NOTHING) {
             s->done = 1;
-            s->quit = 1;
+            if (leave == ASKS_QUIT)
+                s->quit = 1;
         } else if (event.type == SDL_KEYDOWN) {
             SDLKey key = event.key.keysym.sym;
-            if (key == SDLK_ESCAPE) {
-                s->done = 1;
-            } else if (key == SDLK_F4) {
-                if (event.key.keysym.mod & KMOD_ALT) {
-                    s->done = 1;
-                    s->quit = 1;
-                }
-            } else if (is_left_key(key)) {
+            if (is_left_key(key)) {
                 s->left_held = 1;
                 s->right_held = 0;
                 s->seek_active = 0;
@@ -88,7 +83,7 @@ static void fire(loop_state *s) {
 
 static void move_cannon(loop_state *s) {
     cannon_x += s->cannon_speed;
-    int lim = CENTRE_X - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2; // both wheels stay on screen
+    int lim = cannon_limit();
     if (cannon_x < -lim)
         cannon_x = -lim;
     if (cannon_x > lim)

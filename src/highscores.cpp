@@ -125,14 +125,14 @@ static void replace_file(int dir, const char *name, const struct stat *old, int 
     if (old != NULL)
         fchmod(fd, old->st_mode & 07777); // the old file's permissions
     int ok = fill(f);
-    if (fflush(f) != 0 || fsync(fd) != 0)
+    if (fflush(f) != 0 || sync_file(fd) != 0)
         ok = 0;
     if (ok && renameat(dir, temp, dir, name) == 0) {
         // Make the new name last before the save counts as done. FAT keeps a file's entry in
         // its folder with the file: a sync of the folder alone leaves the old entry on the card
         // for a while after the save has returned.
-        fsync(fd);
-        fsync(dir);
+        sync_file(fd);
+        sync_file(dir);
     } else {
         unlinkat(dir, temp, 0);
     }

@@ -89,20 +89,18 @@ static void confirm_cell(entry_state *e, int row) {
 static void drain_entry_events(entry_state *e, int row) {
     SDL_Event event;
     while (display_poll_event(&event)) {
-        if (event.type == SDL_QUIT) {
+        // Another key while Alt is down makes a chord (Alt+F4), not a confirmation.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym != e->alt_press)
+            e->alt_press = SDLK_UNKNOWN;
+        int leave = leave_asked(&event);
+        if (leave == ASKS_QUIT) {
             e->done = 1;
             e->result = 1;
         } else if (event.type == SDL_KEYDOWN) {
             SDLKey key = event.key.keysym.sym;
-            // Another key while Alt is down makes a chord (Alt+F4), not a confirmation.
-            if (key != e->alt_press)
-                e->alt_press = SDLK_UNKNOWN;
-            if (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT)) {
-                e->done = 1;
-                e->result = 1;
-            } else if (e->done) {
+            if (e->done) {
                 // Once stored or left, only a quit still counts.
-            } else if (key == SDLK_ESCAPE) {
+            } else if (leave == ASKS_LEAVE) {
                 e->done = 1;
             } else if (key == SDLK_UP || is_right_key(key)) {
                 step_letter(e, 1);

@@ -90,15 +90,11 @@ static void paused_events(loop_state *s) {
     while (asked != PLAYING && display_poll_event(&event)) {
         if (pause_event(&event))
             continue;
-        if (event.type == SDL_QUIT) {
+        int leave = leave_asked(&event);
+        if (leave != ASKS_NOTHING) {
             s->done = 1;
-            s->quit = 1;
-        } else if (event.type == SDL_KEYDOWN) {
-            SDLKey key = event.key.keysym.sym;
-            if (key == SDLK_ESCAPE)
-                s->done = 1;
-            else if (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
-                s->done = s->quit = 1;
+            if (leave == ASKS_QUIT)
+                s->quit = 1;
         } else if (event.type == SDL_KEYUP) {
             if (is_left_key(event.key.keysym.sym))
                 s->left_held = 0;

@@ -30,8 +30,18 @@ const char *start_line(void);
 enum { SHOWING_ATTRACT, SHOWING_GAME, SHOWING_INITIALS };
 void showing(int part);
 
+// The profiles' entries. A program's main (platform/main_*.cpp) only calls its own, so that a
+// test runs the very same entry under its name.
+int handheld_main(int argc, char **argv);
+int ezx_main(int argc, char **argv);
+
 // Makes a file the game has just written last: nothing to do on the devices; the browser copies
 // its home folder to storage.
 void sync_saved_files(void);
+
+// Makes what has been written to this open file, or the entries of this open folder, last
+// before the writer goes on; 0 when done. fsync on the devices; the browser's file is complete
+// in memory once written, and its own calls copy the folder to storage.
+int sync_file(int fd);
 
 #endif

@@ -25,6 +25,10 @@ int cannon_left(int cx) {
     return cx + CENTRE_X - img_w(IMG_CANNON) / 2;
 }
 
+int cannon_limit(void) {
+    return CENTRE_X - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2;
+}
+
 void add_tilt(int pos, int weight) {
     teeter += pos * weight / TURN_PER_TILT;
 }

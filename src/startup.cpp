@@ -18,8 +18,7 @@ const char *const image_names[NUM_IMAGES] = {
     "fuse.png",    "detonator.png",     "plunger.png", "letters.png", "letters-yellow.png",
     "numbers.png", "numbers-yellow.png"};
 
-// Set once the table has been read, so that a failed start-up never overwrites the stored file.
-static Uint8 high_scores_loaded;
+Uint8 high_scores_loaded;
 
 // A failed start-up ends with status 1, so that a launcher or a script can tell it from a quit.
 int game_main(int argc, char **argv) {

@@ -8,14 +8,11 @@
 static void drain_deciding_events(int *result) {
     SDL_Event event;
     while (display_poll_event(&event)) {
-        if (event.type == SDL_QUIT) {
+        int leave = leave_asked(&event);
+        if (leave == ASKS_QUIT)
             *result = TIP_OVER_QUIT;
-        } else if (event.type == SDL_KEYDOWN) {
-            if (event.key.keysym.sym == SDLK_ESCAPE)
-                *result = TIP_OVER_END_GAME;
-            else if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
-                *result = TIP_OVER_QUIT;
-        }
+        else if (leave == ASKS_LEAVE)
+            *result = TIP_OVER_END_GAME;
     }
 }
 

@@ -140,7 +140,10 @@ int title(void) {
         SDL_Event event;
         // The queue is always emptied; the last deciding event of the frame wins.
         while (display_poll_event(&event)) {
-            if (event.type == SDL_QUIT) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym != alt_press)
+                alt_press = SDLK_UNKNOWN;
+            if (leave_asked(&event) != ASKS_NOTHING) {
+                // Leaving the attract pages is leaving the program.
                 done = 1;
                 result = TITLE_QUIT;
             } else if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -148,12 +151,7 @@ int title(void) {
                 result = TITLE_PLAY;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
-                if (key != alt_press)
-                    alt_press = SDLK_UNKNOWN;
-                if (key == SDLK_ESCAPE || (key == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))) {
-                    done = 1;
-                    result = TITLE_QUIT;
-                } else if (key == SDLK_LALT && is_start_key(key)) {
+                if (key == SDLK_LALT && is_start_key(key)) {
                     alt_press = key;
                 } else if (is_start_key(key)) {
                     done = 1;

@@ -1,13 +1,19 @@
-// The phone build: the game runs inside the platform's application object.
+// The phone build: the game runs inside the platform's application object (main_ezx.cpp calls
+// the entry).
 #include "../fulcrum.h"
 #include "../platform.h"
 
 #include <ZApplication.h>
+#include <unistd.h>
 
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE;
 
 // A written file is in the phone's memory already.
 void sync_saved_files(void) {}
+
+int sync_file(int fd) {
+    return fsync(fd);
+}
 
 // The phone has keys of its own, none of the handhelds' buttons: it takes --buttons and keeps
 // its keys, its pages and their lines as they are.
@@ -41,7 +47,7 @@ void showing(int part) {
     (void)part;
 }
 
-int main(int argc, char **argv) {
+int ezx_main(int argc, char **argv) {
     // Built first and gone last, so it outlives every SDL call; it may take arguments out.
     ZApplication app(argc, argv, QApplication::GuiClient);
     int status = parse_options(argc, argv);

@@ -72,17 +72,17 @@ void sync_saved_files(void) {
 // sleeps until it is done: inside save_high_scores, between the temporary file and the rename.
 // Called from a page listener, that sleep would unwind the sleeping game loop's stack. Here
 // the file is complete in memory once written; the callers below copy the folder themselves.
-extern "C" int fsync(int fd) {
+int sync_file(int fd) {
     (void)fd;
     return 0;
 }
 
 // Writes the table now, as the tab goes away. Called from a page listener while the game
-// sleeps in SDL_Delay, so it must not sleep itself (hence the fsync above). A table is saved
-// only once loaded, and start-up loads it right after the last picture: a failed start-up
-// never overwrites the stored file, and after finish (pictures freed) it is written already.
+// sleeps in SDL_Delay, so it must not sleep itself (hence sync_file above). A table is saved
+// only once start-up has loaded it: a failed start-up never overwrites the stored file, and
+// after finish it is written already.
 extern "C" EMSCRIPTEN_KEEPALIVE int save_before_hiding(void) {
-    if (images[NUM_IMAGES - 1] == NULL)
+    if (!high_scores_loaded)
         return 0;
     save_high_scores();
     return 1;

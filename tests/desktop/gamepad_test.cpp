@@ -1,5 +1,6 @@
 // The gamepad as keys: joystick events in, key events out, and the game's own loops played
 // with those keys in both builds.
+#include "display.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // N x N blocks of its pixels at the centring offset, clipped to both surfaces, and nothing
 // else of the window changes. The expected window is worked out pixel by pixel here, by
 // walking the screen's pixels instead of the window's.
+#include "display.h"
 #include "fulcrum.h"
 #include "pixels.h"
 

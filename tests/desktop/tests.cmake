@@ -7,7 +7,7 @@ ff_add_test(desktop_gamepad PROFILES handheld ezx SOURCES ${DESKTOP_DIR}/gamepad
 ff_add_test(desktop_fullscreen PROFILES handheld
   SOURCES ${DESKTOP_DIR}/fullscreen_test.cpp ${PROJECT_SOURCE_DIR}/tests/spine/spine_util.cpp)
 
-# The display and event layer itself (src/display.cpp), headless, through the game's real
+# The display and event layer itself (src/layer/display.cpp), headless, through the game's real
 # start-up: linked instead of the harness's display.
 add_executable(desktop_layer_handheld ${DESKTOP_DIR}/layer_test.cpp)
 target_link_libraries(desktop_layer_handheld PRIVATE profile_handheld events pixels test_main fulcrum

@@ -21,6 +21,15 @@ class Cannon : public PlayTest {
     int lim = 0;
 };
 
+TEST_F(Cannon, AtEitherLimitTheOuterWheelMeetsTheScreensEdge) {
+    // The wheels sit on both sides of the body (explode_cannon's debris spans the same).
+    int wheel = images[IMG_WHEEL1]->w, body = images[IMG_CANNON]->w;
+    EXPECT_EQ(cannon_left(-lim) - wheel, 0);
+    int right = cannon_left(lim) + body + wheel; // one past the right wheel
+    EXPECT_GE(right, WIDTH - 1);
+    EXPECT_LE(right, WIDTH);
+}
+
 TEST_F(Cannon, AHeldKeySpeedsUpEverySecondFrameThenCoversElevenAndTwelveColumnsInTurn) {
     // Worked by hand from a standing start in frame 1: frame n adds the speed left by
     // frame n - 1, then gains one, and even frames take one off again.

@@ -42,10 +42,6 @@ void quiet_weights(void) {
     monsters[0].y = -1000000;
 }
 
-int cannon_limit(void) {
-    return 160 - images[IMG_WHEEL1]->w - images[IMG_CANNON]->w / 2;
-}
-
 box ball_box(const loop_state *s) {
     return {s->shot_x - images[IMG_BULLET]->w / 2 + 160, images[IMG_BULLET]->w, s->shot_y,
             images[IMG_BULLET]->h};

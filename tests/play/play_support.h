@@ -36,9 +36,6 @@ class PlayTest : public ::testing::Test {
 // test's lifetime: no release tick frees a weight, nothing lands and the level never ends.
 void quiet_weights(void);
 
-// The cannon's motion limit, from the pictures.
-int cannon_limit(void);
-
 // The boxes of the play rules as left, width, top, height; right = left + width and
 // bottom = top + height are part of the box.
 struct box {

@@ -48,10 +48,6 @@ void xorshift_seed(xorshift *rng, uint64_t seed) {
         rng->next();
 }
 
-int cannon_limit(void) {
-    return 160 - img_w(IMG_WHEEL1) - img_w(IMG_CANNON) / 2;
-}
-
 int board_low_end(int tilt) {
     int pivot = HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS) - img_h(IMG_PANEL);
     int left = pivot + ((0 - 160) * tilt / img_w(IMG_PANEL)) / 80;

@@ -9,7 +9,8 @@ add_test(NAME sound.Generator.ReproducesTheCommittedFiles
 add_test(NAME sound.Generator.Checks COMMAND python3 ${SOUND_DIR}/generator_test.py)
 
 add_library(fake_sound STATIC ${SOUND_DIR}/fake_sound.cpp)
-target_include_directories(fake_sound PUBLIC ${SOUND_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(fake_sound PUBLIC ${SOUND_DIR} ${PROJECT_SOURCE_DIR}/src
+                                             ${PROJECT_SOURCE_DIR}/src/layer)
 target_link_libraries(fake_sound PUBLIC pixels) # harness.h; harness_log comes with the harness
 
 # Which game event asks for which effect, at which frame.

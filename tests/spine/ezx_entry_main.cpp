@@ -1,3 +1,2 @@
-// The phone build's entry compiled against the test double, with main renamed.
-#define main ezx_main
+// The phone build's entry compiled against the test double (ezx_main, called by the test).
 #include "../../src/platform/ezx.cpp"

@@ -18,6 +18,11 @@
 // The handheld build's limit: a path print writes at most 4095 bytes into its buffer.
 const int PATH_PRINT_LIMIT = PATH_BUFFER_SIZE - 1;
 
+// And its writer's syncs.
+int sync_file(int fd) {
+    return fsync(fd);
+}
+
 static std::string home;
 static std::string rc_path;
 

@@ -1,5 +1,6 @@
 // The game's screen shown N times as large: every pixel copied into an N x N block, no
 // smoothing, so the picture stays as sharp as on the device.
+#include "display.h"
 #include "fulcrum.h"
 
 #include <string.h>

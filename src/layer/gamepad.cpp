@@ -3,6 +3,7 @@
 // fire (Space, which fires and starts a game in both builds), start is Return and back or
 // select is Escape. Buttons are numbered as Linux numbers an Xbox-style pad's: 0 A, 1 B, 2 X,
 // 3 Y, 4 and 5 the shoulders, 6 back, 7 start.
+#include "display.h"
 #include "fulcrum.h"
 
 #include <string.h>
