@@ -305,7 +305,10 @@ def read_tar(data, name):
     return archive, members
 
 
-def test_ipk(package, work, version):
+def read_ipk(package, version, architecture, link):
+    """An IPK as opkg reads it: an ar archive of debian-binary 2.0, control.tar.gz (its control
+    for VERSION and ARCHITECTURE, and the link alone in conffiles, so that a player's edits of
+    it survive an upgrade) and data.tar.gz, all root's. Returns the data's archive and members."""
     data = package.read_bytes()
     check(data.startswith(b"!<arch>\n"), "an ar archive")
     members, pos = [], 8
@@ -327,12 +330,15 @@ def test_ipk(package, work, version):
         fields[key] = value.strip()
     expect_fields("control", fields, {
         "Package": "fulcrumfrenzy", "Version": version, "Description": None, "Section": "games",
-        "Priority": None, "Maintainer": None, "Architecture": "mipsel", "Homepage": None,
+        "Priority": None, "Maintainer": None, "Architecture": architecture, "Homepage": None,
         "Depends": "", "Source": None})
-    # A player's edits of the link survive an upgrade.
     conffiles = control.extractfile("./conffiles").read().decode().splitlines()
-    check(conffiles == [RETROFW + LINK], f"conffiles: the link alone (has {conffiles})")
-    archive, entries = read_tar(parts.get("data.tar.gz", b""), "data.tar.gz")
+    check(conffiles == [link], f"conffiles: the link alone (has {conffiles})")
+    return read_tar(parts.get("data.tar.gz", b""), "data.tar.gz")
+
+
+def test_ipk(package, work, version):
+    archive, entries = read_ipk(package, version, "mipsel", RETROFW + LINK)
     names = [m.name for m in entries]
     check(all(n == "." or n.startswith("./home/retrofw/") or RETROFW.startswith(n[1:] + "/")
               for n in names), "data.tar.gz: everything under ./home/retrofw/, from the root")
@@ -429,32 +435,7 @@ def test_miyoo_zip(package, work):
 
 
 def test_miyoo_ipk(package, work, version):
-    data = package.read_bytes()
-    check(data.startswith(b"!<arch>\n"), "an ar archive")
-    members, pos = [], 8
-    while pos + 60 <= len(data):
-        name, size = data[pos:pos + 16].decode().strip().rstrip("/"), int(data[pos + 48:pos + 58])
-        members.append((name, data[pos + 60:pos + 60 + size]))
-        pos += 60 + size + (size & 1)
-    check([m[0] for m in members] == ["debian-binary", "control.tar.gz", "data.tar.gz"],
-          f"debian-binary, control.tar.gz and data.tar.gz in order ({[m[0] for m in members]})")
-    parts = dict(members)
-    check(parts.get("debian-binary") == b"2.0\n", "debian-binary says 2.0")
-    control, entries = read_tar(parts.get("control.tar.gz", b""), "control.tar.gz")
-    check(sorted(m.name for m in entries if m.isfile()) == ["./conffiles", "./control"],
-          "control.tar.gz: control and conffiles")
-    fields = {}
-    for line in control.extractfile("./control").read().decode().splitlines():
-        key, sep, value = line.partition(":")
-        check(sep == ":" and key not in fields, f"control: '{line}' is a new Key: value")
-        fields[key] = value.strip()
-    expect_fields("control", fields, {
-        "Package": "fulcrumfrenzy", "Version": version, "Description": None, "Section": "games",
-        "Priority": None, "Maintainer": None, "Architecture": "arm", "Homepage": None,
-        "Depends": "", "Source": None})
-    conffiles = control.extractfile("./conffiles").read().decode().splitlines()
-    check(conffiles == [MIYOO + MIYOO_LINK], f"conffiles: the link alone (has {conffiles})")
-    archive, entries = read_tar(parts.get("data.tar.gz", b""), "data.tar.gz")
+    archive, entries = read_ipk(package, version, "arm", MIYOO + MIYOO_LINK)
     names = [m.name for m in entries]
     check(all(n in (".", "./mnt") or n.startswith("./mnt/") for n in names),
           "data.tar.gz: everything under ./mnt/, from the root")
