@@ -1,14 +1,15 @@
 #include "harness.h"
 #include "display.h"
+#include "display_fake.h"
 
 #include <deque>
 #include <stdio.h>
 #include <stdlib.h>
 
-Uint32 harness_now;
-Uint32 harness_slept;
-int harness_delays;
-Uint32 harness_tick_step;
+Uint32 &harness_now = fake_now;
+Uint32 &harness_slept = fake_slept;
+int &harness_delays = fake_delays;
+Uint32 &harness_tick_step = fake_tick_step;
 std::function<void(int, std::vector<SDL_Event> &)> harness_on_drain;
 int harness_dry_limit = 100000;
 int harness_forced_quits;
@@ -20,10 +21,6 @@ std::vector<std::string> harness_calls;
 std::function<bool(const std::string &call)> harness_refuse;
 
 static std::deque<std::vector<SDL_Event>> script;
-static std::vector<SDL_Event> batch;
-static size_t batch_pos;
-static bool in_drain;
-static int drains;
 static int dry_drains;
 
 // Asks the test whether the call just logged is to fail.
@@ -36,21 +33,17 @@ bool harness_log(const std::string &call) {
     return refused();
 }
 
-// The display interface as the tests see it: SDL's dummy driver draws, the clock and the
-// events are the script's.
-int display_init(void) {
-    harness_calls.push_back("init");
-    if (refused())
-        return -1;
-    return SDL_Init(SDL_INIT_VIDEO);
+// The shared fake's hooks as the tests see them: the start-up calls logged (and refused where
+// a test asks), the script's batches handed out, what is shown counted.
+static int on_init(void) {
+    return harness_log("init");
 }
 
-void display_set_caption(const char *title, const char *icon) {
+static void on_caption(const char *title, const char *icon) {
     harness_calls.push_back(std::string("caption(") + title + "|" + icon + ")");
-    SDL_WM_SetCaption(title, icon);
 }
 
-SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
+static int on_mode(int width, int height, int bpp, Uint32 flags) {
     std::string m =
         "mode(" + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp);
     if (flags & SDL_FULLSCREEN)
@@ -59,83 +52,59 @@ SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
         m += " any format";
     if (flags & ~(Uint32)(SDL_FULLSCREEN | SDL_ANYFORMAT))
         m += " and more";
-    harness_calls.push_back(m + ")");
-    if (refused())
-        return NULL;
-    return SDL_SetVideoMode(width, height, bpp, flags);
+    return harness_log(m + ")");
 }
 
-SDL_Surface *display_format(SDL_Surface *loaded) {
-    harness_calls.push_back("format");
-    if (refused())
-        return NULL;
-    return SDL_DisplayFormatAlpha(loaded);
+static int on_format(SDL_Surface *) {
+    return harness_log("format");
 }
 
-int display_flip(SDL_Surface *surface) {
-    harness_flips++;
-    int result = SDL_Flip(surface);
-    if (harness_on_show)
-        harness_on_show(surface, 0, NULL);
-    return result;
+static void on_drain(int drain) {
+    std::vector<SDL_Event> batch;
+    if (!script.empty()) {
+        batch = script.front();
+        script.pop_front();
+    } else if (harness_dry_limit > 0 && ++dry_drains > harness_dry_limit) {
+        batch.push_back(quit_event());
+        harness_forced_quits++;
+    }
+    if (harness_on_drain)
+        harness_on_drain(drain, batch);
+    for (const SDL_Event &e : batch)
+        fake_queue(&e);
 }
 
-void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
-    harness_updates++;
-    harness_last_update.assign(r, r + n);
-    SDL_UpdateRects(surface, n, r);
+static void on_show(SDL_Surface *surface, int n, SDL_Rect *r) {
+    if (r == NULL) {
+        harness_flips++;
+    } else {
+        harness_updates++;
+        harness_last_update.assign(r, r + n);
+    }
     if (harness_on_show)
         harness_on_show(surface, n, r);
 }
 
-int display_poll_event(SDL_Event *event) {
-    if (!in_drain) {
-        in_drain = true;
-        batch.clear();
-        batch_pos = 0;
-        if (!script.empty()) {
-            batch = script.front();
-            script.pop_front();
-        } else if (harness_dry_limit > 0 && ++dry_drains > harness_dry_limit) {
-            batch.push_back(quit_event());
-            harness_forced_quits++;
-        }
-        if (harness_on_drain)
-            harness_on_drain(drains, batch);
-        drains++;
-    }
-    if (batch_pos < batch.size()) {
-        if (event != NULL)
-            *event = batch[batch_pos];
-        batch_pos++;
-        return 1;
-    }
-    in_drain = false;
-    return 0;
-}
-
-Uint32 display_ticks(void) {
-    Uint32 now = harness_now;
-    harness_now += harness_tick_step;
-    return now;
-}
-
-void display_delay(Uint32 ms) {
-    harness_now += ms;
-    harness_slept += ms;
-    harness_delays++;
-}
-
-void display_shutdown(void) {
+static void on_shutdown(void) {
     harness_calls.push_back("shutdown");
-    SDL_Quit();
 }
+
+static void hook_up(void) {
+    fake_hooks.init = on_init;
+    fake_hooks.caption = on_caption;
+    fake_hooks.mode = on_mode;
+    fake_hooks.format = on_format;
+    fake_hooks.drain = on_drain;
+    fake_hooks.show = on_show;
+    fake_hooks.shutdown = on_shutdown;
+}
+
+// Hooked up before any test runs, so that a program that never resets still logs and counts.
+static const bool hooked = (hook_up(), true);
 
 void harness_reset(void) {
-    harness_now = 0;
-    harness_slept = 0;
-    harness_delays = 0;
-    harness_tick_step = 0;
+    fake_reset();
+    hook_up();
     harness_on_drain = nullptr;
     harness_dry_limit = 100000;
     harness_forced_quits = 0;
@@ -146,10 +115,6 @@ void harness_reset(void) {
     harness_calls.clear();
     harness_refuse = nullptr;
     script.clear();
-    batch.clear();
-    batch_pos = 0;
-    in_drain = false;
-    drains = 0;
     dry_drains = 0;
 }
 
@@ -163,7 +128,7 @@ void harness_idle(int n) {
 }
 
 int harness_drains(void) {
-    return drains;
+    return fake_drains;
 }
 size_t harness_pending(void) {
     return script.size();

@@ -1,6 +1,6 @@
 // Test harness: the game's loops run headless against a fake clock and a script of events.
-// It is the tests' implementation of the display interface (src/display.h), linked instead of
-// src/display.cpp, so the game's own code runs unchanged and carries no test hooks. SDL's
+// It drives the shared fake of the display interface (display_fake.h), linked instead of
+// src/layer/display.cpp, so the game's own code runs unchanged and carries no test hooks. SDL's
 // dummy driver does the drawing.
 #ifndef HARNESS_H
 #define HARNESS_H
@@ -14,10 +14,12 @@
 #include <vector>
 
 // The fake clock: display_ticks returns harness_now and display_delay advances it.
-extern Uint32 harness_now;
-extern Uint32 harness_slept;     // sum of every display_delay since the reset
-extern int harness_delays;       // number of display_delay calls since the reset
-extern Uint32 harness_tick_step; // added to the clock by every display_ticks (0: time stands still)
+// They are the shared fake's own (display_fake.h) under the harness's names.
+extern Uint32 &harness_now;
+extern Uint32 &harness_slept; // sum of every display_delay since the reset
+extern int &harness_delays;   // number of display_delay calls since the reset
+extern Uint32
+    &harness_tick_step; // added to the clock by every display_ticks (0: time stands still)
 
 // The script: one batch of events per drain. A drain is a run of display_poll_event calls up to
 // the one that returns 0; a game or attract frame drains once, a tip-over twice.
