@@ -126,7 +126,7 @@ static void reset_run(void) {
     srand(1);
     fake_now = 0;
     fake_slept = 0;
-    drain_count = 0;
+    fake_drains = 0;
     drain_hook = NULL;
     delay_hook = NULL;
     frames_reset();

@@ -4,6 +4,7 @@
 #ifndef BENCH_H
 #define BENCH_H
 
+#include "display_fake.h"
 #include "events.h"
 #include "fulcrum.h"
 
@@ -24,14 +25,12 @@ extern int alloc_callers_frame[ALLOC_CALLERS]; // and the record each fell in
 extern int alloc_callers_n;
 void alloc_count_init(void); // marks the calling thread as the main thread
 
-// The fake clock: display_ticks stands still within a frame, display_delay advances it at once.
-extern Uint32 fake_now;
-extern Uint32 fake_slept;
+// The fake clock (display_fake.h's fake_now and fake_slept): display_ticks stands still
+// within a frame, display_delay advances it at once.
 
 // Scripted events. The drain hook runs as each drain (a run of display_poll_event calls up to the
 // one returning 0) begins; it may queue events for that drain. Its time is not counted.
-extern void (*drain_hook)(int drain);
-extern int drain_count;
+extern void (*drain_hook)(int drain); // drains are counted in fake_drains
 extern void (*delay_hook)(void); // runs inside every display_delay, counted as the frame's work
 void queue_event(const SDL_Event &e);
 

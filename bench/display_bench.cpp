@@ -1,5 +1,6 @@
-// The benchmark's display (in place of src/display.cpp): the fake clock, the scripted events
-// and what reaches the display, counted. Over a shared SDL (the desktop build) this program
+// The benchmark's hooks on the shared fake display (tests/harness/display_fake.cpp, in place
+// of src/layer/display.cpp): the fake clock, the scripted events and what reaches the display,
+// counted. Over a shared SDL (the desktop build) this program
 // also defines SDL_FillRect and SDL_UpperBlit (SDL_BlitSurface) in front of SDL's own, found
 // with dlsym. They count each fill and blit, but they also change what is drawn: with
 // `suppress_drawing` set they draw nothing (the game's own draws in the "full" rows, which the
@@ -23,11 +24,8 @@
 #define CALLGRIND_TOGGLE_COLLECT (void)0 // a device build: no valgrind there
 #endif
 
-Uint32 fake_now;
-Uint32 fake_slept;
 void (*drain_hook)(int drain);
 void (*delay_hook)(void);
-int drain_count;
 int draw_mode = MODE_DIRTY;
 Uint8 suppress_drawing;
 const loop_state *full_state;
@@ -171,14 +169,8 @@ struct pause_scope {
     }
 };
 
-// Events.
-static SDL_Event queue[64];
-static int queue_n, queue_pos;
-static Uint8 in_drain;
-
 void queue_event(const SDL_Event &e) {
-    if (queue_n < 64)
-        queue[queue_n++] = e;
+    fake_queue(&e);
 }
 
 // A copy of what reached the display, as a driver with a shadow surface would make it.
@@ -281,33 +273,7 @@ void picture_counts_reset(void) {
     memset(picture_counts, 0, sizeof picture_counts);
 }
 
-int display_init(void) {
-    return SDL_Init(SDL_INIT_VIDEO);
-}
-
-void display_set_caption(const char *title, const char *icon) {
-    SDL_WM_SetCaption(title, icon);
-}
-
-SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
-    return SDL_SetVideoMode(width, height, bpp, flags);
-}
-
-SDL_Surface *display_format(SDL_Surface *loaded) {
-    return SDL_DisplayFormatAlpha(loaded);
-}
-
-void display_shutdown(void) {
-    SDL_Quit();
-}
-
-Uint32 display_ticks(void) {
-    return fake_now;
-}
-
-void display_delay(Uint32 ms) {
-    fake_now += ms;
-    fake_slept += ms;
+static void on_delay(Uint32) {
     if (delay_hook)
         delay_hook();
     if (frame_on_delay) {
@@ -316,61 +282,50 @@ void display_delay(Uint32 ms) {
     }
 }
 
-int display_poll_event(SDL_Event *event) {
-    if (!in_drain) {
-        in_drain = 1;
-        queue_n = 0;
-        queue_pos = 0;
-        if (drain_hook) {
-            pause_scope pause;
-            drain_hook(drain_count);
-        }
-        drain_count++;
+static void on_drain(int drain) {
+    if (drain_hook) {
+        pause_scope pause;
+        drain_hook(drain);
     }
-    if (queue_pos < queue_n) {
-        if (event != NULL)
-            *event = queue[queue_pos];
-        queue_pos++;
-        return 1;
-    }
-    in_drain = 0;
-    return 0;
 }
 
-int display_flip(SDL_Surface *surface) {
-    if (suppress_drawing)
+// Held back: nothing of a frame whose drawing is suppressed reaches SDL, but where the dirty
+// frame hands over its rectangles, the full one repaints it all.
+static int on_hold(SDL_Surface *, int, SDL_Rect *rects) {
+    if (!suppress_drawing)
         return 0;
-    frame_now.flips++;
-    frame_now.rects++;
-    frame_now.pixels += (uint32_t)(surface->w * surface->h);
-    int result = SDL_Flip(surface);
-    SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
-    if (copy_to_display)
-        copy_rects(surface, 1, &whole);
-    if (scaled_display)
-        scale_to_window(surface, 1, &whole);
-    return result;
+    if (rects != NULL && draw_mode == MODE_FULL && full_state != NULL) {
+        hold_drawing(0);
+        repaint_full();
+        hold_drawing(1);
+    }
+    return 1;
 }
 
-void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
-    if (suppress_drawing) {
-        if (draw_mode == MODE_FULL && full_state != NULL) {
-            // Where the dirty frame hands over its rectangles, this one repaints it all.
-            hold_drawing(0);
-            repaint_full();
-            hold_drawing(1);
-        }
-        return;
+static void on_show(SDL_Surface *surface, int n, SDL_Rect *r) {
+    SDL_Rect whole = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    if (r == NULL) {
+        frame_now.flips++;
+        n = 1;
+        r = &whole;
     }
     frame_now.rects += (uint32_t)n;
     for (int i = 0; i < n; i++)
         frame_now.pixels += (uint32_t)(r[i].w * r[i].h);
-    SDL_UpdateRects(surface, n, r);
     if (copy_to_display)
         copy_rects(surface, n, r);
     if (scaled_display)
         scale_to_window(surface, n, r);
 }
+
+static int hook_up(void) {
+    fake_hooks.drain = on_drain;
+    fake_hooks.delay = on_delay;
+    fake_hooks.hold = on_hold;
+    fake_hooks.show = on_show;
+    return 1;
+}
+static const int hooked = hook_up();
 
 #ifndef FF_BENCH_STATIC_SDL
 // SDL's own, found once at start in the shared SDL.

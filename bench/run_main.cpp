@@ -6,9 +6,11 @@
 //
 // Stamps are CLOCK_MONOTONIC nanoseconds, printed as "stamp NAME NS" lines on standard output,
 // for the program that started this one to compare with its own clock. They are taken at the
-// display's calls (this is ff-run's display, in place of src/display.cpp): the first picture
+// display's calls (ff-run's hooks on the shared fake display, in place of
+// src/layer/display.cpp): the first picture
 // is loaded right after the mode is set, and the table read right after the last conversion.
 #include "display.h"
+#include "display_fake.h"
 #include "events.h"
 #include "fulcrum.h"
 
@@ -25,8 +27,7 @@ const int GAME_FRAMES = 1500;
 static unsigned long long stamp_main, stamp_sdl_init, stamp_video, stamp_first_image,
     stamp_pictures, stamp_first_page;
 static int first_page_exit;
-static Uint32 fake_now;
-static int drains, game_drains, flips;
+static int game_drains, flips;
 static int phase; // 0 attract, 1 game, 2 back in the attract cycle
 
 static unsigned long long now_ns(void) {
@@ -47,69 +48,61 @@ static SDL_Event key(Uint8 type, SDLKey sym) {
     return type == SDL_KEYDOWN ? key_down(sym) : key_up(sym);
 }
 
-// The scripted player: one batch of events per drain.
-static SDL_Event batch[4];
-static int batch_n, batch_pos;
-static int in_drain;
+static void queue(Uint8 type, SDLKey sym) {
+    SDL_Event e = key(type, sym);
+    fake_queue(&e);
+}
 
-static void plan_drain(void) {
-    batch_n = 0;
+// The scripted player: one batch of events per drain.
+static void plan_drain(int drains) {
     if (phase == 0) {
         if (drains == ATTRACT_FRAMES) {
-            batch[batch_n++] = key(SDL_KEYDOWN, SDLK_RETURN);
+            queue(SDL_KEYDOWN, SDLK_RETURN);
             phase = 1;
         }
     } else if (phase == 1) {
         int g = game_drains++;
         int t = g % 64;
         if (t == 0)
-            batch[batch_n++] = key(SDL_KEYDOWN, SDLK_RIGHT);
+            queue(SDL_KEYDOWN, SDLK_RIGHT);
         else if (t == 24)
-            batch[batch_n++] = key(SDL_KEYUP, SDLK_RIGHT);
+            queue(SDL_KEYUP, SDLK_RIGHT);
         else if (t == 32)
-            batch[batch_n++] = key(SDL_KEYDOWN, SDLK_LEFT);
+            queue(SDL_KEYDOWN, SDLK_LEFT);
         else if (t == 56)
-            batch[batch_n++] = key(SDL_KEYUP, SDLK_LEFT);
+            queue(SDL_KEYUP, SDLK_LEFT);
         if (g % 8 == 0)
-            batch[batch_n++] = key(SDL_KEYDOWN, SDLK_SPACE);
+            queue(SDL_KEYDOWN, SDLK_SPACE);
         if (g == GAME_FRAMES) {
-            batch[batch_n++] = key(SDL_KEYDOWN, SDLK_ESCAPE);
+            queue(SDL_KEYDOWN, SDLK_ESCAPE);
             phase = 2;
         }
     } else {
-        batch[batch_n++] = key(SDL_KEYDOWN, SDLK_ESCAPE);
+        queue(SDL_KEYDOWN, SDLK_ESCAPE);
     }
-    drains++;
 }
 
 static int conversions;
 
-int display_init(void) {
+static int on_init(void) {
     if (stamp_sdl_init == 0)
         stamp_sdl_init = now_ns();
-    return SDL_Init(SDL_INIT_VIDEO);
+    return 0;
 }
 
-void display_set_caption(const char *title, const char *icon) {
-    SDL_WM_SetCaption(title, icon);
-}
-
-SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
-    SDL_Surface *s = SDL_SetVideoMode(width, height, bpp, flags);
+static void on_mode_set(SDL_Surface *) {
     stamp_video = now_ns();
     stamp_first_image = stamp_video;
-    return s;
 }
 
-SDL_Surface *display_format(SDL_Surface *loaded) {
-    SDL_Surface *s = SDL_DisplayFormatAlpha(loaded);
+static void on_formatted(SDL_Surface *) {
     if (++conversions == NUM_IMAGES)
         stamp_pictures = now_ns();
-    return s;
 }
 
-int display_flip(SDL_Surface *surface) {
-    int result = SDL_Flip(surface);
+static void on_show(SDL_Surface *, int, SDL_Rect *rects) {
+    if (rects != NULL)
+        return;
     flips++;
     if (stamp_first_page == 0) {
         stamp_first_page = now_ns();
@@ -118,39 +111,6 @@ int display_flip(SDL_Surface *surface) {
             _exit(0);
         }
     }
-    return result;
-}
-
-void display_update(SDL_Surface *surface, int n, SDL_Rect *rects) {
-    SDL_UpdateRects(surface, n, rects);
-}
-
-Uint32 display_ticks(void) {
-    return fake_now;
-}
-
-void display_delay(Uint32 ms) {
-    fake_now += ms;
-}
-
-int display_poll_event(SDL_Event *event) {
-    if (!in_drain) {
-        in_drain = 1;
-        batch_pos = 0;
-        plan_drain();
-    }
-    if (batch_pos < batch_n) {
-        if (event)
-            *event = batch[batch_pos];
-        batch_pos++;
-        return 1;
-    }
-    in_drain = 0;
-    return 0;
-}
-
-void display_shutdown(void) {
-    SDL_Quit();
 }
 
 // --first-page is ff-run's own, taken out before the game's options are read.
@@ -162,8 +122,13 @@ int main(int argc, char **argv) {
         argv++;
     }
     stamp_main = now_ns();
+    fake_hooks.init = on_init;
+    fake_hooks.mode_set = on_mode_set;
+    fake_hooks.formatted = on_formatted;
+    fake_hooks.drain = plan_drain;
+    fake_hooks.show = on_show;
     int result = handheld_main(argc, argv);
-    printf("run: %d drains, %d game frames, %d pages flipped, %.1f s of game time\n", drains,
+    printf("run: %d drains, %d game frames, %d pages flipped, %.1f s of game time\n", fake_drains,
            game_drains, flips, fake_now / 1000.0);
     return result;
 }
