@@ -8,6 +8,7 @@
 //
 //     replay_device SCRIPT      (from the repository root, where data/images/ lies)
 #include "display.h"
+#include "display_fake.h"
 #include "events.h"
 #include "fulcrum.h"
 
@@ -134,36 +135,9 @@ bad:
 
 // --- the display ----------------------------------------------------------------------------
 
-static Uint32 now;                // the fake clock: only display_delay moves it
+// The shared fake display (display_fake.h) with one hook: its clock moves only by display_delay.
 static const loop_state *playing; // the game being replayed, for its frame_count at a drain
 static int drain_frame = -1, drain_sub;
-static const drain *batch; // the events of the drain under way, null for none
-static int batch_pos;
-static int in_drain;
-
-int display_init(void) {
-    return SDL_Init(SDL_INIT_VIDEO);
-}
-
-void display_set_caption(const char *title, const char *icon) {
-    SDL_WM_SetCaption(title, icon);
-}
-
-SDL_Surface *display_set_mode(int width, int height, int bpp, Uint32 flags) {
-    return SDL_SetVideoMode(width, height, bpp, flags);
-}
-
-SDL_Surface *display_format(SDL_Surface *loaded) {
-    return SDL_DisplayFormatAlpha(loaded);
-}
-
-int display_flip(SDL_Surface *surface) {
-    return SDL_Flip(surface);
-}
-
-void display_update(SDL_Surface *surface, int n, SDL_Rect *r) {
-    SDL_UpdateRects(surface, n, r);
-}
 
 static const drain *find_drain(int frame, int sub) {
     int lo = 0, hi = num_drains;
@@ -182,38 +156,15 @@ static const drain *find_drain(int frame, int sub) {
 
 // As replay.cpp's drain hook: the batch of a drain is the script's line for the frame it
 // happens in and its number within that frame.
-int display_poll_event(SDL_Event *event) {
-    if (!in_drain) {
-        in_drain = 1;
-        batch = NULL;
-        batch_pos = 0;
-        if (playing != NULL) {
-            int frame = playing->frame_count;
-            drain_sub = frame == drain_frame ? drain_sub + 1 : 0;
-            drain_frame = frame;
-            batch = find_drain(frame, drain_sub);
-        }
-    }
-    if (batch != NULL && batch_pos < batch->count) {
-        if (event != NULL)
-            *event = events[batch->first + batch_pos];
-        batch_pos++;
-        return 1;
-    }
-    in_drain = 0;
-    return 0;
-}
-
-Uint32 display_ticks(void) {
-    return now;
-}
-
-void display_delay(Uint32 ms) {
-    now += ms;
-}
-
-void display_shutdown(void) {
-    SDL_Quit();
+static void on_drain(int) {
+    if (playing == NULL)
+        return;
+    int frame = playing->frame_count;
+    drain_sub = frame == drain_frame ? drain_sub + 1 : 0;
+    drain_frame = frame;
+    const drain *d = find_drain(frame, drain_sub);
+    for (int i = 0; d != NULL && i < d->count; i++)
+        fake_queue(&events[d->first + i]);
 }
 
 // --- the checksums, as replay.cpp makes them ------------------------------------------------
@@ -328,7 +279,8 @@ int main(int argc, char **argv) {
 
     int last_frame = drains[num_drains - 1].frame;
     loop_state s;
-    now = 0;
+    fake_hooks.drain = on_drain;
+    fake_now = 0;
     srand(script_seed);
     start_game(&s);
     playing = &s;
