@@ -147,13 +147,7 @@ static void attract_repaint(void) {
     attract_delays++;
     if (frame_flips() != 0)
         return;
-    int page = (attract_delays / 300) % 3;
-    if (page == 0)
-        draw_title_page();
-    else if (page == 1)
-        draw_instructions_page();
-    else
-        draw_hall_of_fame_page();
+    draw_attract_page((attract_delays / ATTRACT_PAGE_FRAMES) % ATTRACT_PAGES);
 }
 
 static void run_attract(int mode, int frames) {

@@ -192,6 +192,11 @@ int leave_asked(const SDL_Event *event);
 enum { TITLE_PLAY = 0, TITLE_QUIT = 2 };
 
 int title(void);
+// The attract cycle's pages, each shown for ATTRACT_PAGE_FRAMES frames: 0 the title, 1 the
+// instructions, 2 the hall of fame; draw_attract_page draws one of them.
+const int ATTRACT_PAGES = 3;
+const int ATTRACT_PAGE_FRAMES = 300;
+void draw_attract_page(int page);
 void draw_title_page(void);
 void draw_instructions_page(void);
 void draw_hall_of_fame_page(void);

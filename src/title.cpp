@@ -105,7 +105,7 @@ void draw_hall_of_fame_page_marking(int row) {
     draw_hall_of_fame(row);
 }
 
-static void draw_page(int page) {
+void draw_attract_page(int page) {
     if (page == 0)
         draw_title_page();
     else if (page == 1)
@@ -157,11 +157,11 @@ int title(void) {
                     done = 1;
                     result = TITLE_PLAY;
                 } else if (key == SDLK_RIGHT) {
-                    frames = 299;
+                    frames = ATTRACT_PAGE_FRAMES - 1;
                 } else if (key == SDLK_LEFT) {
                     // One more step on top of the timer's: one page back.
                     page++;
-                    frames = 299;
+                    frames = ATTRACT_PAGE_FRAMES - 1;
                 }
             } else if (event.type == SDL_KEYUP && alt_press != SDLK_UNKNOWN &&
                        event.key.keysym.sym == alt_press) {
@@ -170,10 +170,10 @@ int title(void) {
                 result = TITLE_PLAY;
             }
         }
-        if (++frames == 300) {
-            page = (page + 1) % 3;
+        if (++frames == ATTRACT_PAGE_FRAMES) {
+            page = (page + 1) % ATTRACT_PAGES;
             frames = 0;
-            draw_page(page);
+            draw_attract_page(page);
         }
         wait_frame(t0);
         if (done)
