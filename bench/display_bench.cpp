@@ -379,17 +379,7 @@ static rand_aside own(12345);
 void repaint_full(void) {
     own.enter();
     num_rects = 0;
-    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));
-    SDL_Rect r;
-    r.x = (Sint16)(160 - img_w(IMG_FUSE) / 2);
-    r.y = (Sint16)(HEIGHT - img_h(IMG_FUSE));
-    SDL_BlitSurface(images[IMG_FUSE], NULL, screen, &r);
-    r.x = (Sint16)(160 - img_w(IMG_TNT) / 2);
-    r.y = (Sint16)(HEIGHT - img_h(IMG_TNT));
-    SDL_BlitSurface(images[IMG_TNT], NULL, screen, &r);
-    r.x = (Sint16)(160 - img_w(IMG_AXIS) / 2);
-    r.y = (Sint16)(HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
-    SDL_BlitSurface(images[IMG_AXIS], NULL, screen, &r);
+    draw_background();
     draw_scene(full_state);
     display_flip(screen);
     num_rects = 0;

@@ -27,14 +27,18 @@ static void blit_at(int image, int x, int y) {
     SDL_BlitSurface(images[image], NULL, screen, &r);
 }
 
-void set_background(Uint8 r, Uint8 g, Uint8 b) {
-    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, r, g, b));
-    bkgd_r = r;
-    bkgd_g = g;
-    bkgd_b = b;
+void draw_background(void) {
+    SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, bkgd_r, bkgd_g, bkgd_b));
     blit_at(IMG_FUSE, CENTRE_X - img_w(IMG_FUSE) / 2, HEIGHT - img_h(IMG_FUSE));
     blit_at(IMG_TNT, CENTRE_X - img_w(IMG_TNT) / 2, HEIGHT - img_h(IMG_TNT));
     blit_at(IMG_AXIS, CENTRE_X - img_w(IMG_AXIS) / 2, HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS));
+}
+
+void set_background(Uint8 r, Uint8 g, Uint8 b) {
+    bkgd_r = r;
+    bkgd_g = g;
+    bkgd_b = b;
+    draw_background();
     display_flip(screen);
     num_rects = 0;
 }

@@ -170,6 +170,8 @@ void draw_text(int x, int y, const char *str, Uint8 yellow);
 extern const Uint8 bkgd_colors[10][3];
 
 void set_background(Uint8 r, Uint8 g, Uint8 b);
+// The whole screen in the background colour with the fulcrum (fuse, TNT, axis) on it, not shown.
+void draw_background(void);
 void set_level_background(void); // the colour row of the current level
 void draw_board(Uint8 visible);
 void draw_monsters(Uint8 visible);
