@@ -1,6 +1,6 @@
 // The benchmark's instruments: a fake clock, scripted events, what reaches the display, and
 // per-frame records of the work done. The game's code runs unchanged on the benchmark's own
-// display (display_bench.cpp), in place of src/display.cpp.
+// display (display_bench.cpp), in place of src/layer/display.cpp.
 #ifndef BENCH_H
 #define BENCH_H
 

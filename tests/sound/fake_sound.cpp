@@ -1,4 +1,4 @@
-// Linked in place of src/sound.cpp: no device is opened, nothing is loaded or played, every
+// Linked in place of src/layer/sound.cpp: no device is opened, nothing is loaded or played, every
 // request is noted.
 #include "fake_sound.h"
 
