@@ -115,21 +115,14 @@ std::string table_text(void) {
     return t;
 }
 
+// The test program's own HOME (tests/harness/test_main.cpp), removed when it ends.
 std::string home_dir;
 
 class Buttons : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        char dir[] = "/tmp/fulcrum-buttons-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        home_dir = dir;
-        setenv("HOME", home_dir.c_str(), 1);
+        home_dir = getenv("HOME");
         harness_start();
-    }
-    static void TearDownTestSuite() {
-        std::string rm = "rm -rf '" + home_dir + "'";
-        if (system(rm.c_str()) != 0)
-            ADD_FAILURE() << "could not remove " << home_dir;
     }
     void SetUp() override {
         harness_reset();
