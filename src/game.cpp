@@ -33,18 +33,31 @@ void start_game(loop_state *s) {
     memset(s, 0, sizeof *s);
 }
 
+int ends_game(loop_state *s, const SDL_Event *event) {
+    int leave = leave_asked(event);
+    if (leave == ASKS_NOTHING)
+        return 0;
+    s->done = 1;
+    if (leave == ASKS_QUIT)
+        s->quit = 1;
+    return 1;
+}
+
+// A release ends only its own direction.
+void release_direction(loop_state *s, SDLKey key) {
+    if (is_left_key(key))
+        s->left_held = 0;
+    if (is_right_key(key))
+        s->right_held = 0;
+}
+
 static void drain_events(loop_state *s) {
     SDL_Event event;
     s->fire_requested = 0;
     while (display_poll_event(&event)) {
-        if (pause_event(&event))
+        if (pause_event(&event) || ends_game(s, &event))
             continue;
-        int leave = leave_asked(&event);
-        if (leave != ASKS_NOTHING) {
-            s->done = 1;
-            if (leave == ASKS_QUIT)
-                s->quit = 1;
-        } else if (event.type == SDL_KEYDOWN) {
+        if (event.type == SDL_KEYDOWN) {
             SDLKey key = event.key.keysym.sym;
             if (is_left_key(key)) {
                 s->left_held = 1;
@@ -58,11 +71,7 @@ static void drain_events(loop_state *s) {
                 s->fire_requested = 1;
             }
         } else if (event.type == SDL_KEYUP) {
-            // A release ends only its own direction.
-            if (is_left_key(event.key.keysym.sym))
-                s->left_held = 0;
-            if (is_right_key(event.key.keysym.sym))
-                s->right_held = 0;
+            release_direction(s, event.key.keysym.sym);
         } else if (event.type == SDL_MOUSEMOTION && s->frame_count >= FIRST_MOUSE_FRAME) {
             s->seek_x = event.motion.x - CENTRE_X;
             s->seek_active = 1;

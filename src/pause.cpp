@@ -90,19 +90,10 @@ static void paused_events(loop_state *s) {
     while (asked != PLAYING && display_poll_event(&event)) {
         if (pause_event(&event))
             continue;
-        int leave = leave_asked(&event);
-        if (leave != ASKS_NOTHING) {
-            s->done = 1;
-            if (leave == ASKS_QUIT)
-                s->quit = 1;
-        } else if (event.type == SDL_KEYUP) {
-            if (is_left_key(event.key.keysym.sym))
-                s->left_held = 0;
-            if (is_right_key(event.key.keysym.sym))
-                s->right_held = 0;
-        }
-        if (s->done)
+        if (ends_game(s, &event))
             asked = PLAYING;
+        else if (event.type == SDL_KEYUP)
+            release_direction(s, event.key.keysym.sym);
     }
 }
 
