@@ -87,6 +87,8 @@ static int lcg(int range) {
     return (int)((lcg_state >> 16) % (unsigned)range);
 }
 
+static int weight_top; // where the game's reset puts a weight, read after start_game
+
 const int BUSY_TEETER = 200;    // tilted, but far from either detonator
 const int BUSY_TOP_LIMIT = 110; // falling weights start over before they reach the cannon
 const int TIPPED_TEETER = 3000; // far past a detonator: the frame's check sets the sequence off
@@ -102,19 +104,19 @@ static void respawn_particle(explosion_type *e, int life) {
 
 static void busiest_setup(void) {
     lcg_state = 1;
-    level = 20;
+    level = MAX_LEVEL;
     set_level_background();
     teeter = BUSY_TEETER;
     for (int i = 0; i < NUM_MONSTERS; i++) {
         monster_type *m = &monsters[i];
         m->alive = 1;
-        if (i < 9) {
+        if (i < NUM_MONSTERS / 2) { // one row landed, the other falling
             m->falling = 0;
             m->landed = 1;
         } else {
             m->falling = 1;
             m->landed = 0;
-            m->y = img_h(IMG_LETTERS) + (i - 9) * 11;
+            m->y = weight_top + (i - NUM_MONSTERS / 2) * 11;
         }
     }
     for (int i = 0; i < NUM_EXPLOSIONS; i++)
@@ -134,7 +136,7 @@ static void busiest_hook(int drain) {
             m->alive = 1;
             m->falling = 1;
             m->landed = 0;
-            m->y = img_h(IMG_LETTERS);
+            m->y = weight_top;
         }
     }
     for (int i = 0; i < NUM_EXPLOSIONS; i++)
@@ -160,6 +162,7 @@ static void run_game(int scenario, int mode, int warm, int frames) {
     reset_run();
     loop_state *s = &game_state;
     start_game(s);
+    weight_top = monsters[0].y;
     if (scenario == SC_BUSIEST) {
         busiest_setup();
         drain_hook = busiest_hook;
