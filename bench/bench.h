@@ -119,6 +119,14 @@ extern Uint8 frame_on_delay;   // a display_delay closes the open frame and open
 extern Uint8 hash_frames;      // hash the screen after every frame
 extern Uint8 use_callgrind;    // collect callgrind costs only inside the frames' work
 
+// The instruction counter's marks (measure.cpp): counting on, off, a frame's end, a frame dropped.
+extern "C" {
+void bench_count_on(void);
+void bench_count_off(void);
+void bench_count_frame(void);
+void bench_count_drop(void);
+}
+
 void frame_begin(void);
 void frame_end(void);
 void frames_stop(void); // drops an open frame without recording it
