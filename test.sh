@@ -14,8 +14,9 @@ start=$(date +%s)
 step() { printf '\n=== %s (at %ss)\n' "$*" "$(($(date +%s) - start))"; }
 
 step "normal build and tests"
-# The phone build's install too, so that the install test checks both launchers.
-cmake -S . -B build -DFF_TESTS=ON -DFF_INSTALL_EZX=ON >/dev/null
+# The phone build's install too, so that the install test checks both launchers; the
+# benchmark too, whose test runs one short scenario (label bench).
+cmake -S . -B build -DFF_TESTS=ON -DFF_BENCH=ON -DFF_INSTALL_EZX=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

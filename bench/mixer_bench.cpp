@@ -16,11 +16,6 @@
 
 #include <SDL_mixer.h>
 
-extern "C" {
-void bench_count_on(void);
-void bench_count_frame(void);
-}
-
 void mixer_capture(void) {
     sound_wanted = 1;
 }

@@ -34,28 +34,6 @@ run() {
     sed -n 's/^totals: //p' "$out/$1.out-01"
 }
 
-# The profiler names SDL's internal routines by their offsets; the benchmark tells which
-# offsets the screen's blits go through.
-names() {
-    cat "$out"/*.txt | sed -n 's/.*soft blit libSDL-1.2.so.0+0x\([0-9a-f]*\) .*row routine libSDL-1.2.so.0+0x\([0-9a-f]*\) .*/\1 \2/p' | sort -u
-    cat "$out"/*.txt | sed -n 's/.*soft blit libSDL-1.2.so.0+0x\([0-9a-f]*\) .*row routine -.*/\1 -/p' | sort -u
-}
-
-label() {
-    script=""
-    for pair in $(names | tr ' ' ':'); do
-        soft=${pair%%:*}
-        row=${pair#*:}
-        if [ "$row" = "-" ]; then
-            script="$script;s/0x0*$soft \[/SDL_RLEBlit (run-length blit, +0x$soft) [/"
-        else
-            script="$script;s/0x0*$soft \[/SDL_SoftBlit (+0x$soft) [/"
-            script="$script;s/0x0*$row \[/SDL per-pixel alpha blit routine, ARGB8888 onto RGB565 (+0x$row) [/"
-        fi
-    done
-    sed "${script#;}"
-}
-
 printf '%d frames counted per run (tools/callgrind-frame.sh %s %s)\n\n' \
     "$frames" "$build" "$frames"
 printf '%-56s %14s %12s %10s\n' "run" "instructions" "per frame" "of 16 ms"
@@ -63,12 +41,9 @@ for entry in "busiest:dirty:plain:busiest, dirty rectangles, pictures as loaded"
     "busiest:full:plain:busiest, full repaint, pictures as loaded" \
     "busiest:none:plain:busiest, nothing drawn (logic and bookkeeping)" \
     "busiest:dirty:rle-all:busiest, dirty, every picture RLE" \
-    "busiest:dirty:rle-whole:busiest, dirty, RLE but fonts and weight" \
-    "busiest:dirty:rle-chips:busiest, dirty, RLE but fonts; chips plain" \
-    "busiest:full:rle-chips:busiest, full repaint, RLE but fonts; chips plain" \
+    "busiest:dirty:rle-whole:busiest, dirty, RLE but the font strips and the weight" \
     "level1:dirty:plain:level 1, dirty rectangles, pictures as loaded" \
-    "level1:full:plain:level 1, full repaint, pictures as loaded" \
-    "level1:dirty:rle-chips:level 1, dirty, RLE but fonts; chips plain"; do
+    "level1:full:plain:level 1, full repaint, pictures as loaded"; do
     scenario=${entry%%:*}
     rest=${entry#*:}
     mode=${rest%%:*}
@@ -85,9 +60,8 @@ done
 
 total_of() { sed -n "s/^$1 //p" "$out/totals"; }
 awk -v d="$(total_of dirty-plain)" -v f="$(total_of full-plain)" \
-    -v dr="$(total_of dirty-rle-chips)" -v fr="$(total_of full-rle-chips)" \
     -v l="$(total_of level1-dirty-plain)" -v lf="$(total_of level1-full-plain)" \
-    'BEGIN { printf "\nfull repaint / dirty rectangles: busiest %.2f (pictures as loaded), %.2f (rle-chips); level 1 %.2f\n", f / d, fr / dr, lf / l }'
+    'BEGIN { printf "\nfull repaint / dirty rectangles: busiest %.2f, level 1 %.2f (pictures as loaded)\n", f / d, lf / l }'
 
 # Cross-check: all of game_frame, by --toggle-collect, from the difference of two runs.
 cross() {
@@ -131,10 +105,10 @@ done | awk -v table="$out/pictures.txt" '
     }'
 
 # Where the instructions go, in the plain dirty-rectangle frame.
-for run in dirty-plain dirty-rle-chips; do
+for run in dirty-plain dirty-rle-all; do
     f="$out/$run.out-01"
     printf '\n== %s: self cost by library, per frame ==\n' "$run"
-    callgrind_annotate --threshold=100 "$f" 2>/dev/null | label |
+    callgrind_annotate --threshold=100 "$f" 2>/dev/null |
         awk -v frames="$frames" '
         /\[.*\]$/ && $1 ~ /^[0-9,]+$/ {
             ir = $1; gsub(",", "", ir)
@@ -154,9 +128,9 @@ for run in dirty-plain dirty-rle-chips; do
         }
         END { for (o in sum) printf "%12.0f  %s\n", sum[o] / frames, o }' | sort -rn
     printf '\n== %s: top functions by self cost (whole run of %d frames) ==\n' "$run" "$frames"
-    callgrind_annotate "$f" 2>/dev/null | label | sed -n '/file:function/,/^$/p' | sed 1,2d | head -25
+    callgrind_annotate "$f" 2>/dev/null | sed -n '/file:function/,/^$/p' | sed 1,2d | head -25
     printf '\n== %s: top functions by inclusive cost ==\n' "$run"
-    callgrind_annotate --inclusive=yes "$f" 2>/dev/null | label | sed -n '/file:function/,/^$/p' |
+    callgrind_annotate --inclusive=yes "$f" 2>/dev/null | sed -n '/file:function/,/^$/p' |
         sed 1,2d | grep -v -E 'libc-start|below main|ld-linux|\?\?\?:main |run_game|run_scenario' |
         head -25
 done
