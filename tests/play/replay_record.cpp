@@ -127,23 +127,22 @@ static void fire(std::vector<SDL_Event> &out) {
     out.push_back(key_up(key));
 }
 
-static std::vector<SDL_Event> decide(const loop_state *s, int frame, int sub) {
-    std::vector<SDL_Event> out;
+static void decide(const loop_state *s, int frame, int sub, std::vector<SDL_Event> &out) {
     // Inside a tip-over: a lost key press before the flashes, and after them a key that
     // never reaches the game and F4 without Alt, which ends nothing.
     if (sub == 1) {
         bot.just_tipped = true;
         out.push_back(key_down(SDLK_SPACE));
-        return out;
+        return;
     }
     if (sub == 2) {
         out.push_back(key_down(SDLK_LEFT));
         out.push_back(key_down(SDLK_F4));
-        return out;
+        return;
     }
     if (frame == bot.end_at) {
         out.push_back(key_down(SDLK_ESCAPE));
-        return out;
+        return;
     }
     if (bot.just_tipped) {
         // The game forgot the held key and the mouse target; so does the bot.
@@ -160,7 +159,7 @@ static std::vector<SDL_Event> decide(const loop_state *s, int frame, int sub) {
             bot.crushes++;
             bot.mode = HUNT;
         }
-        return out;
+        return;
     }
     if (bot.mode == HUNT) {
         if (bot.crushes == 0 && frame >= bot.crush_from && lowest_falling() >= 0)
@@ -217,7 +216,6 @@ static std::vector<SDL_Event> decide(const loop_state *s, int frame, int sub) {
         break;
     }
     }
-    return out;
 }
 
 int main(int argc, char **argv) {
@@ -244,8 +242,8 @@ int main(int argc, char **argv) {
     bot.last_mouse = 9999;
     bot.held = SDLK_UNKNOWN;
 
-    replay_script script;
-    script.seed = 1;
+    static replay_script script;
+    replay_clear(&script);
     std::vector<std::string> played, replayed;
     auto keep = [](const loop_state *s, void *ctx) {
         ((std::vector<std::string> *)ctx)->push_back(checkpoint_line(s));
@@ -272,22 +270,24 @@ int main(int argc, char **argv) {
            "%d long moves by key\n",
            t.frames, t.hits, t.level_ups, t.highest_level, t.crushes, t.tip_overs, bot.key_runs);
 
-    std::string path = FF_SOURCE_DIR "/tests/play/replay/input.txt";
-    std::vector<std::string> comments = {
+    const char *path = FF_SOURCE_DIR "/tests/play/replay/input.txt";
+    std::string events = "Level ups in frames" + level_ups + "; the cannon crushed in frames" +
+                         crushes + "; tip-overs in frames" + tip_overs + ".";
+    const char *comments[] = {
         "Input of the replay test (tests/play/replay_test.cpp), recorded by play_replay_record.",
-        "One line per drain with events: frame[/sub] event...; the format is in replay.h.",
-        "Level ups in frames" + level_ups + "; the cannon crushed in frames" + crushes +
-            "; tip-overs in frames" + tip_overs + ".",
+        "One line per drain with events: at frame[/sub] event...; the format is in "
+        "tests/harness/script.h.",
+        events.c_str(),
     };
-    if (!write_script(path, script, comments)) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!replay_write(&script, path, comments, 3)) {
+        fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }
 
-    replay_script again;
-    std::string error;
-    if (!read_script(path, &again, &error)) {
-        fprintf(stderr, "%s\n", error.c_str());
+    static replay_script again;
+    char error[512];
+    if (!replay_read(&again, path, error, sizeof error)) {
+        fprintf(stderr, "%s\n", error);
         return 1;
     }
     run_replay(&again, frames + 1000, keep, &replayed);
@@ -299,6 +299,6 @@ int main(int argc, char **argv) {
                 i < played.size() ? played[i].c_str() : "(ends early)");
         return 1;
     }
-    printf("wrote %s; renew the checkpoints with FF_RECORD=1\n", path.c_str());
+    printf("wrote %s; renew the checkpoints with FF_RECORD=1\n", path);
     return 0;
 }
