@@ -23,6 +23,7 @@
 // The trace gets one line per check and a last line "summary: N checks, F failed".
 // The exit status is the entry's own.
 #include "harness.h"
+#include "pilot.h"
 #include "script.h"
 
 #include <stdio.h>
@@ -245,25 +246,12 @@ void run_checks(const std::vector<check> &list) {
     }
 }
 
-int hunt_target = -1000;
+pilot hunter;
 
-// Steers toward the falling weight nearest the board and fires once the cannon stands under it.
+// The pilot's hunt, in a game until a weight is shot down.
 void hunt(std::vector<SDL_Event> &events) {
-    if (strcmp(running, "game") != 0 || score > 0)
-        return;
-    const monster_type *lowest = NULL;
-    for (const monster_type &m : monsters)
-        if (m.alive == 1 && m.falling && !m.landed && (lowest == NULL || m.y > lowest->y))
-            lowest = &m;
-    if (lowest == NULL)
-        return;
-    int target = lowest->x + images[IMG_BADDIE1]->w / 2 - 160;
-    if (target != hunt_target) {
-        events.push_back(mouse_motion(target + 160, 120));
-        hunt_target = target;
-    } else if (cannon_x == target) {
-        events.push_back(key_down(SDLK_RETURN)); // dropped while a ball is in flight
-    }
+    if (strcmp(running, "game") == 0 && score == 0)
+        pilot_frame_events(&hunter, NULL, events);
 }
 
 void on_drain(int drain, std::vector<SDL_Event> &events) {
@@ -340,6 +328,8 @@ int main(int argc, char **argv) {
         return 3;
     }
     harness_reset();
+    pilot_start(&hunter, 1);
+    pilot_set_mode(&hunter, PILOT_HUNT, PILOT_FOREVER);
     read_script(argv[1]);
     int scripted = (int)harness_pending();
     harness_on_drain = on_drain;
