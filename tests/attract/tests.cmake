@@ -20,7 +20,7 @@ ff_add_test(attract_buttons PROFILES handheld ezx SOURCES ${ATTRACT_DIR}/buttons
 foreach(profile handheld ezx)
   set(target attract_whole_run_${profile})
   add_executable(${target} ${ATTRACT_DIR}/whole_run.cpp)
-  target_link_libraries(${target} PRIVATE profile_${profile} harness pilot fulcrum sound)
+  target_link_libraries(${target} PRIVATE profile_${profile} harness fulcrum sound)
   if(profile STREQUAL "ezx")
     target_link_libraries(${target} PRIVATE ezx_app)
     target_compile_definitions(${target} PRIVATE FF_PROFILE_EZX=1)

@@ -7,13 +7,12 @@ set(ROBUST_ENV ${FF_TEST_ENV} ${FF_SANITIZER_ENV})
 # 200,000 frames under the autopilot, every invariant checked after every frame.
 ff_add_test(robust_soak PROFILES handheld ezx
   SOURCES ${ROBUST_DIR}/soak_test.cpp ${ROBUST_DIR}/invariants_test.cpp
-          ${ROBUST_DIR}/invariants.cpp
-  LIBS pilot)
+          ${ROBUST_DIR}/invariants.cpp)
 
 # One whole run of the program on the harness's clock: under valgrind's memcheck in a normal
 # build, on its own in the sanitizer build (valgrind cannot run sanitized programs).
 add_executable(robust_whole_run ${ROBUST_DIR}/whole_run.cpp)
-target_link_libraries(robust_whole_run PRIVATE profile_handheld harness pilot fulcrum sound)
+target_link_libraries(robust_whole_run PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(robust_whole_run PRIVATE FF_PROFILE_EZX=0)
 if(FF_SANITIZE)
   add_test(NAME robust.WholeRun.Sanitized COMMAND robust_whole_run

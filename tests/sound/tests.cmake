@@ -21,7 +21,7 @@ ff_add_test(sound_events PROFILES handheld ezx FAKE_SOUND
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Threads REQUIRED)
   add_executable(sound_recording ${SOUND_DIR}/recording.cpp ${SOUND_DIR}/explain.cpp)
-  target_link_libraries(sound_recording PRIVATE profile_handheld pilot fulcrum sound display
+  target_link_libraries(sound_recording PRIVATE profile_handheld events fulcrum sound display
                         Threads::Threads)
   set(SOUND_WORK ${CMAKE_CURRENT_BINARY_DIR}/sound-recordings)
   file(MAKE_DIRECTORY ${SOUND_WORK})
