@@ -18,6 +18,13 @@ static const SDLKey handheld_fire_keys[] = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL,
 static const SDLKey handheld_other_keys[] = {SDLK_PLUS, SDLK_MINUS, SDLK_RALT, SDLK_F4,
                                              SDLK_a,    SDLK_UP,    SDLK_DOWN, SDLK_LSHIFT};
 
+// Keys that both builds read alike, for a recording that serves both: the arrows, Return and
+// Space, and keys that neither game loop takes.
+static const SDLKey shared_left_keys[] = {SDLK_LEFT};
+static const SDLKey shared_right_keys[] = {SDLK_RIGHT};
+static const SDLKey shared_fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
+static const SDLKey shared_other_keys[] = {SDLK_F4, SDLK_a, SDLK_UP, SDLK_DOWN};
+
 struct key_set {
     const SDLKey *keys;
     int count;
@@ -28,11 +35,15 @@ static const key_set ezx_keys[4] = {KEY_SET(ezx_left_keys), KEY_SET(ezx_right_ke
                                     KEY_SET(ezx_fire_keys), KEY_SET(ezx_other_keys)};
 static const key_set handheld_keys[4] = {KEY_SET(handheld_left_keys), KEY_SET(handheld_right_keys),
                                          KEY_SET(handheld_fire_keys), KEY_SET(handheld_other_keys)};
+static const key_set shared_keys[4] = {KEY_SET(shared_left_keys), KEY_SET(shared_right_keys),
+                                       KEY_SET(shared_fire_keys), KEY_SET(shared_other_keys)};
 enum { LEFT_KEYS, RIGHT_KEYS, FIRE_KEYS, OTHER_KEYS };
 
-static SDLKey pick(xorshift *rng, int set) {
-    const key_set &k = (is_left_key(SDLK_PLUS) ? ezx_keys : handheld_keys)[set];
-    return k.keys[rng->below(k.count)];
+static SDLKey pick(pilot *p, int set) {
+    const key_set *keys = p->shared_keys           ? shared_keys
+                          : is_left_key(SDLK_PLUS) ? ezx_keys
+                                                   : handheld_keys;
+    return keys[set].keys[p->rng.below(keys[set].count)];
 }
 
 uint64_t xorshift::next(void) {
@@ -120,9 +131,9 @@ static void release_moves(pilot *p, const loop_state *s, std::vector<SDL_Event> 
     if (s == nullptr)
         return;
     if (s->left_held)
-        batch.push_back(key_up(pick(&p->rng, LEFT_KEYS)));
+        batch.push_back(key_up(pick(p, LEFT_KEYS)));
     if (s->right_held)
-        batch.push_back(key_up(pick(&p->rng, RIGHT_KEYS)));
+        batch.push_back(key_up(pick(p, RIGHT_KEYS)));
 }
 
 static void steer_with_mouse(pilot *p, const loop_state *s, int target,
@@ -143,9 +154,9 @@ static void steer_with_keys(pilot *p, const loop_state *s, int target,
     if (d < 0 && !(v <= 0 && v * (v - 1) >= -d))
         want = -1;
     if (want == 1 && !s->right_held)
-        batch.push_back(key_down(pick(&p->rng, RIGHT_KEYS)));
+        batch.push_back(key_down(pick(p, RIGHT_KEYS)));
     else if (want == -1 && !s->left_held)
-        batch.push_back(key_down(pick(&p->rng, LEFT_KEYS)));
+        batch.push_back(key_down(pick(p, LEFT_KEYS)));
     else if (want == 0)
         release_moves(p, s, batch);
 }
@@ -159,7 +170,7 @@ static void steer(pilot *p, const loop_state *s, int target, std::vector<SDL_Eve
 
 static void fire(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
     if (s == nullptr || !s->shot_active)
-        batch.push_back(key_down(pick(&p->rng, FIRE_KEYS)));
+        batch.push_back(key_down(pick(p, FIRE_KEYS)));
 }
 
 // The cannon column whose next tilt tick takes the board back toward level.
@@ -276,26 +287,28 @@ static void crash(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) 
 static void random_event(pilot *p, std::vector<SDL_Event> &batch) {
     switch (p->rng.below(9)) {
     case 0:
-        batch.push_back(key_down(pick(&p->rng, LEFT_KEYS)));
+        batch.push_back(key_down(pick(p, LEFT_KEYS)));
         break;
     case 1:
-        batch.push_back(key_down(pick(&p->rng, RIGHT_KEYS)));
+        batch.push_back(key_down(pick(p, RIGHT_KEYS)));
         break;
     case 2:
-        batch.push_back(
-            key_up(p->rng.chance(50) ? pick(&p->rng, LEFT_KEYS) : pick(&p->rng, RIGHT_KEYS)));
+        batch.push_back(key_up(p->rng.chance(50) ? pick(p, LEFT_KEYS) : pick(p, RIGHT_KEYS)));
         break;
     case 3:
-        batch.push_back(key_down(pick(&p->rng, FIRE_KEYS)));
+        batch.push_back(key_down(pick(p, FIRE_KEYS)));
         break;
     case 4:
-        batch.push_back(key_up(pick(&p->rng, FIRE_KEYS)));
+        batch.push_back(key_up(pick(p, FIRE_KEYS)));
         break;
-    case 5:
-        batch.push_back(key_down(pick(&p->rng, OTHER_KEYS), p->rng.chance(50) ? KMOD_SHIFT : 0));
+    case 5: {
+        // Shift held, as one key (one the scripts can name) where the keys are shared.
+        int shift = p->shared_keys ? KMOD_LSHIFT : KMOD_SHIFT;
+        batch.push_back(key_down(pick(p, OTHER_KEYS), p->rng.chance(50) ? shift : 0));
         break;
+    }
     case 6:
-        batch.push_back(key_up(pick(&p->rng, OTHER_KEYS)));
+        batch.push_back(key_up(pick(p, OTHER_KEYS)));
         break;
     case 7:
         batch.push_back(mouse_motion(p->rng.below(WIDTH), p->rng.below(HEIGHT)));

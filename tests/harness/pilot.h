@@ -43,6 +43,7 @@ struct pilot {
     int peak_tilt;    // PILOT_TIP: the largest |teeter| seen so far
     int crash_target; // PILOT_CRASH: the weight to stand under, -1 none yet
     int overshoot;    // PILOT_PLAY: columns past a cannon limit to aim at now and then, 0 none
+    bool shared_keys; // only keys that both builds read alike (set after pilot_start)
     int mode_counts[PILOT_MODES];
 };
 
