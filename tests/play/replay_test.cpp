@@ -8,7 +8,7 @@
 //     FF_RECORD=1 build-xxx/tests/play_replay_handheld
 // then look at the diff of expected.txt and commit it with the change. A new input script
 // comes from the recording tool, play_replay_record (replay_record.cpp), which plays a game
-// with a simple bot; renew the checkpoints after it.
+// with the pilot; renew the checkpoints after it.
 #include "replay.h"
 
 #include <gtest/gtest.h>
