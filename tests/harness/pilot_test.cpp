@@ -20,18 +20,35 @@ struct run {
     std::vector<int> modes;         // the mode it gave each one in
 };
 
-// A game with one weight falling from the top at weight `index`'s column, every other gone.
-void start_one_weight(run *r, int index) {
+int weight_column(int i) {
+    return monsters[i].x + img_w(IMG_BADDIE1) / 2 - CENTRE_X;
+}
+
+// The weight whose column is nearest the cannon's start at the centre.
+int weight_above_centre(void) {
+    int best = 0;
+    for (int i = 1; i < NUM_MONSTERS; i++)
+        if (abs(weight_column(i)) < abs(weight_column(best)))
+            best = i;
+    return best;
+}
+
+// A game with one weight falling from the top at weight `index`'s column (-1: the one above
+// the cannon), every other gone; returns its index.
+int start_one_weight(run *r, int index) {
     harness_start();
     harness_reset();
     harness_dry_limit = 0;
     srand(1);
     start_game(&r->s);
+    if (index < 0)
+        index = weight_above_centre();
     for (int i = 0; i < NUM_MONSTERS; i++)
         monsters[i].alive = i == index;
     monsters[index].falling = 1;
     monsters[index].y = 0;
     pilot_start(&r->p, 7);
+    return index;
 }
 
 // Frames of the game with the pilot at each frame's drain, until done() or max frames.
@@ -50,19 +67,6 @@ template <class F> int play(run *r, int max, F done) {
     }
     harness_on_drain = nullptr;
     return frames;
-}
-
-int weight_column(int i) {
-    return monsters[i].x + img_w(IMG_BADDIE1) / 2 - CENTRE_X;
-}
-
-// The weight whose column is nearest the cannon's start at the centre.
-int weight_above_centre(void) {
-    int best = 0;
-    for (int i = 1; i < NUM_MONSTERS; i++)
-        if (abs(weight_column(i)) < abs(weight_column(best)))
-            best = i;
-    return best;
 }
 
 } // namespace
@@ -91,8 +95,7 @@ TEST(Pilot, TheDodgeKeepsClearOfAFallingWeightAndTheCrashStandsUnderIt) {
     for (const auto &c : cases) {
         static run r;
         r = run();
-        int index = weight_above_centre();
-        start_one_weight(&r, index);
+        int index = start_one_weight(&r, -1);
         pilot_set_mode(&r.p, c.mode, PILOT_FOREVER);
         bool crushed = false;
         play(&r, 2000, [&] {
