@@ -3,14 +3,13 @@
 //
 //   whole_run SCRIPT TRACE
 //
-// Script lines (# starts a comment):
+// The script is in the format of tests/harness/script.h; the run takes these of its commands:
 //   args WORD...         command-line options for the entry
 //   home-file PATH       the high-score file the run starts with, copied into HOME
 //   idle N               N drains without events
-//   drain EVENT...       one drain with these events: down:KEY[+alt|+ralt|+shift|+ctrl],
-//                        up:KEY, motion:X,Y, click[:BUTTON], release[:BUTTON], quit
-//   hunt N               N drains in which the cannon is steered with the mouse under the
-//                        lowest falling weight and fires, until the score is above 0
+//   drain EVENT...       one drain with these events
+//   hunt N               N drains played by the pilot's hunt (under the lowest falling weight,
+//                        and fire), until the score is above 0
 //   expect CHECK...      checks made as the next drain begins, before its events:
 //                        in=title|game|initials, page=title|instructions|hall-of-fame|
 //                        hall-of-fame-new-row (the row just entered marked),
@@ -24,13 +23,14 @@
 // The trace gets one line per check and a last line "summary: N checks, F failed".
 // The exit status is the entry's own.
 #include "harness.h"
+#include "pilot.h"
+#include "script.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,124 +67,67 @@ void fail_script(int line, const std::string &why) {
     exit(3);
 }
 
-SDLKey key_named(const std::string &name, int line) {
-    static const std::map<std::string, SDLKey> keys = {
-        {"SPACE", SDLK_SPACE},         {"RETURN", SDLK_RETURN}, {"ESCAPE", SDLK_ESCAPE},
-        {"LEFT", SDLK_LEFT},           {"RIGHT", SDLK_RIGHT},   {"UP", SDLK_UP},
-        {"DOWN", SDLK_DOWN},           {"F4", SDLK_F4},         {"TAB", SDLK_TAB},
-        {"BACKSPACE", SDLK_BACKSPACE}, {"LCTRL", SDLK_LCTRL},   {"LALT", SDLK_LALT},
-        {"PLUS", SDLK_PLUS},           {"MINUS", SDLK_MINUS},   {"LSHIFT", SDLK_LSHIFT}};
-    auto k = keys.find(name);
-    if (k != keys.end())
-        return k->second;
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
-        return (SDLKey)name[0];
-    fail_script(line, "unknown key " + name);
-    return SDLK_UNKNOWN;
-}
-
-SDL_Event event_named(const std::string &word, int line) {
-    std::string kind = word.substr(0, word.find(':'));
-    std::string arg = word.find(':') == std::string::npos ? "" : word.substr(word.find(':') + 1);
-    if (kind == "quit")
-        return quit_event();
-    if (kind == "click" || kind == "release") {
-        int button = arg.empty() ? SDL_BUTTON_LEFT : atoi(arg.c_str());
-        return kind == "click" ? mouse_button_down(button) : mouse_button_up(button);
-    }
-    if (kind == "motion") {
-        int x = 0, y = 0;
-        if (sscanf(arg.c_str(), "%d,%d", &x, &y) != 2)
-            fail_script(line, "motion needs X,Y");
-        return mouse_motion(x, y);
-    }
-    if (kind == "down" || kind == "up") {
-        int mod = KMOD_NONE;
-        std::string key = arg.substr(0, arg.find('+'));
-        if (arg.find('+') != std::string::npos) {
-            std::string m = arg.substr(arg.find('+') + 1);
-            mod = m == "alt"     ? KMOD_LALT
-                  : m == "ralt"  ? KMOD_RALT
-                  : m == "shift" ? KMOD_LSHIFT
-                  : m == "ctrl"  ? KMOD_LCTRL
-                                 : -1;
-            if (mod < 0)
-                fail_script(line, "unknown modifier " + m);
-        }
-        SDLKey k = key_named(key, line);
-        return kind == "down" ? key_down(k, mod) : key_up(k, mod);
-    }
-    fail_script(line, "unknown event " + word);
-    return quit_event();
-}
-
 // Queues the script's batches and notes its checks by drain.
 void read_script(const char *path) {
-    FILE *f = fopen(path, "r");
-    if (f == NULL) {
-        perror(path);
+    script_reader r;
+    unsigned takes = SCRIPT_TAKES(SCRIPT_ARGS) | SCRIPT_TAKES(SCRIPT_HOME_FILE) |
+                     SCRIPT_TAKES(SCRIPT_IDLE) | SCRIPT_TAKES(SCRIPT_DRAIN) |
+                     SCRIPT_TAKES(SCRIPT_HUNT) | SCRIPT_TAKES(SCRIPT_EXPECT) |
+                     SCRIPT_TAKES(SCRIPT_END);
+    if (!script_open(&r, path, takes)) {
+        fprintf(stderr, "whole_run: %s\n", r.error);
         exit(3);
     }
-    char buf[1024];
-    int line = 0, drain = 0;
+    static script_line line;
+    int drain = 0, got;
     std::vector<check> pending;
-    while (fgets(buf, sizeof buf, f) != NULL) {
-        line++;
-        std::string text = buf;
-        text = text.substr(0, text.find('#'));
-        std::istringstream words(text);
-        std::string command, word;
-        if (!(words >> command))
+    while ((got = script_next(&r, &line)) == 1) {
+        switch (line.command) {
+        case SCRIPT_EXPECT:
+        case SCRIPT_END:
+            for (int i = 0; i < line.num_words; i++)
+                (line.command == SCRIPT_END ? end_checks : pending)
+                    .push_back({line.number, line.words[i]});
             continue;
-        if (command == "expect" || command == "end") {
-            while (words >> word)
-                (command == "end" ? end_checks : pending).push_back({line, word});
+        case SCRIPT_ARGS:
+            for (int i = 0; i < line.num_words; i++)
+                entry_args.push_back(line.words[i]);
             continue;
-        }
-        if (command == "args") {
-            while (words >> word)
-                entry_args.push_back(word);
-            continue;
-        }
-        if (command == "home-file") {
-            if (!(words >> word))
-                fail_script(line, "home-file needs a path");
-            std::string bytes = read_file(word);
+        case SCRIPT_HOME_FILE: {
+            std::string bytes = read_file(line.words[0]);
             std::string rc = std::string(getenv("HOME")) + "/.fulcrumfrenzyrc";
             FILE *out = fopen(rc.c_str(), "wb");
             if (bytes.empty() || out == NULL ||
                 fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-                fail_script(line, "could not copy " + word + " to " + rc);
+                fail_script(line.number,
+                            std::string("could not copy ") + line.words[0] + " to " + rc);
             fclose(out);
             continue;
         }
+        }
         int first = drain;
-        if (command == "idle" || command == "hunt") {
-            int n = 0;
-            if (!(words >> n) || n <= 0)
-                fail_script(line, command + " needs a count");
-            for (int i = 0; i < n; i++) {
+        if (line.command == SCRIPT_DRAIN) {
+            harness_script(std::vector<SDL_Event>(line.events, line.events + line.num_events));
+            drain++;
+        } else {
+            for (int i = 0; i < line.count; i++) {
                 harness_script({});
-                if (command == "hunt")
+                if (line.command == SCRIPT_HUNT)
                     hunting[drain] = true;
                 drain++;
             }
-        } else if (command == "drain") {
-            std::vector<SDL_Event> batch;
-            while (words >> word)
-                batch.push_back(event_named(word, line));
-            harness_script(batch);
-            drain++;
-        } else {
-            fail_script(line, "unknown command " + command);
         }
         for (const check &c : pending)
             checks_at[first].push_back(c);
         pending.clear();
     }
+    script_close(&r);
+    if (got < 0) {
+        fprintf(stderr, "whole_run: %s\n", r.error);
+        exit(3);
+    }
     if (!pending.empty())
-        fail_script(line, "expect at the end of the script checks nothing");
-    fclose(f);
+        fail_script(r.number, "expect at the end of the script checks nothing");
 }
 
 SDL_Surface *page_drawn_aside(int page) {
@@ -303,25 +246,12 @@ void run_checks(const std::vector<check> &list) {
     }
 }
 
-int hunt_target = -1000;
+pilot hunter;
 
-// Steers toward the falling weight nearest the board and fires once the cannon stands under it.
+// The pilot's hunt, in a game until a weight is shot down.
 void hunt(std::vector<SDL_Event> &events) {
-    if (strcmp(running, "game") != 0 || score > 0)
-        return;
-    const monster_type *lowest = NULL;
-    for (const monster_type &m : monsters)
-        if (m.alive == 1 && m.falling && !m.landed && (lowest == NULL || m.y > lowest->y))
-            lowest = &m;
-    if (lowest == NULL)
-        return;
-    int target = lowest->x + images[IMG_BADDIE1]->w / 2 - 160;
-    if (target != hunt_target) {
-        events.push_back(mouse_motion(target + 160, 120));
-        hunt_target = target;
-    } else if (cannon_x == target) {
-        events.push_back(key_down(SDLK_RETURN)); // dropped while a ball is in flight
-    }
+    if (strcmp(running, "game") == 0 && score == 0)
+        pilot_frame_events(&hunter, NULL, events);
 }
 
 void on_drain(int drain, std::vector<SDL_Event> &events) {
@@ -398,6 +328,8 @@ int main(int argc, char **argv) {
         return 3;
     }
     harness_reset();
+    pilot_start(&hunter, 1);
+    pilot_set_mode(&hunter, PILOT_HUNT, PILOT_FOREVER);
     read_script(argv[1]);
     int scripted = (int)harness_pending();
     harness_on_drain = on_drain;

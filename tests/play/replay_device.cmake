@@ -10,8 +10,11 @@ else()
   set(replay_qemu qemu-arm)
 endif()
 add_executable(replay_device ${PROJECT_SOURCE_DIR}/tests/play/replay_device.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/play/replay_core.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/harness/script.cpp
                              ${PROJECT_SOURCE_DIR}/tests/harness/events.cpp ${FF_DISPLAY_FAKE})
-target_include_directories(replay_device PRIVATE ${PROJECT_SOURCE_DIR}/tests/harness)
+target_include_directories(replay_device PRIVATE ${PROJECT_SOURCE_DIR}/tests/harness
+                                                 ${PROJECT_SOURCE_DIR}/tests/play)
 target_link_libraries(replay_device PRIVATE ${replay_profile} fulcrum sound ezx_app)
 add_test(NAME device.replay_gives_the_desktops_checkpoints
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/play/replay_device_test.py ${replay_qemu}

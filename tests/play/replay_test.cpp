@@ -8,7 +8,7 @@
 //     FF_RECORD=1 build-xxx/tests/play_replay_handheld
 // then look at the diff of expected.txt and commit it with the change. A new input script
 // comes from the recording tool, play_replay_record (replay_record.cpp), which plays a game
-// with a simple bot; renew the checkpoints after it.
+// with the pilot; renew the checkpoints after it.
 #include "replay.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static const std::string dir = FF_SOURCE_DIR "/tests/play/replay/";
 
@@ -44,11 +45,11 @@ static void checkpoint(const loop_state *s, void *ctx) {
 
 TEST(Replay, TheRecordedGamePlaysAsItDidWhenTheCheckpointsWereTaken) {
     harness_start();
-    replay_script script;
-    std::string error;
-    ASSERT_TRUE(read_script(dir + "input.txt", &script, &error)) << error;
-    ASSERT_FALSE(script.drains.empty());
-    int last_frame = script.drains.rbegin()->first.first;
+    static replay_script script;
+    char error[512];
+    ASSERT_TRUE(replay_read(&script, (dir + "input.txt").c_str(), error, sizeof error)) << error;
+    ASSERT_GT(script.num_drains, 0);
+    int last_frame = replay_last_frame(&script);
 
     std::vector<std::string> got;
     replay_tally t = run_replay(&script, last_frame + 1000, checkpoint, &got);
@@ -112,4 +113,49 @@ TEST(Replay, TheRecordedGamePlaysAsItDidWhenTheCheckpointsWereTaken) {
             << ")\n  expected: " << expected[i] << "\n  now:      " << got[i];
     }
     EXPECT_EQ(got.size(), expected.size()) << "checkpoints";
+}
+
+static std::string write_text(const std::string &name, const std::string &text) {
+    std::string path = std::string(getenv("HOME")) + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Lines in the order of play, one drain per frame and number; what is written reads back.
+TEST(Replay, TheScriptIsHeldInTheOrderOfPlayAndWrittenAsRead) {
+    static replay_script script, again;
+    char error[512];
+    std::string path = write_text("order.txt", "seed 7\nat 3 down:left\nat 3 up:left\n"
+                                               "at 3/1 down:space\nat 9 quit\n");
+    ASSERT_TRUE(replay_read(&script, path.c_str(), error, sizeof error)) << error;
+    EXPECT_EQ(script.seed, 7u);
+    ASSERT_EQ(script.num_drains, 3) << "the two lines of frame 3 are one drain";
+    const replay_drain *d = replay_find(&script, 3, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->count, 2);
+    EXPECT_EQ(script.events[d->first + 1].type, SDL_KEYUP);
+    EXPECT_EQ(replay_find(&script, 3, 2), nullptr);
+    EXPECT_EQ(replay_find(&script, 4, 0), nullptr);
+    ASSERT_NE(replay_find(&script, 9, 0), nullptr);
+    EXPECT_EQ(replay_last_frame(&script), 9);
+
+    std::string written = std::string(getenv("HOME")) + "/written.txt";
+    const char *comments[] = {"a comment"};
+    ASSERT_TRUE(replay_write(&script, written.c_str(), comments, 1));
+    EXPECT_EQ(read_file(written),
+              "# a comment\nseed 7\nat 3 down:left up:left\nat 3/1 down:space\nat 9 quit\n");
+    ASSERT_TRUE(replay_read(&again, written.c_str(), error, sizeof error)) << error;
+    EXPECT_EQ(again.num_events, script.num_events);
+    EXPECT_EQ(memcmp(again.events, script.events, script.num_events * sizeof(SDL_Event)), 0);
+
+    for (const char *text : {"at 5 quit\nat 4 quit\n", "at 5/2 quit\nat 5/1 quit\n"}) {
+        path = write_text("backwards.txt", text);
+        EXPECT_FALSE(replay_read(&script, path.c_str(), error, sizeof error)) << text;
+        EXPECT_NE(std::string(error).find("backwards.txt:2: "), std::string::npos) << error;
+    }
+    // The replay takes no command of the whole run.
+    path = write_text("drain.txt", "seed 1\ndrain quit\n");
+    EXPECT_FALSE(replay_read(&script, path.c_str(), error, sizeof error));
+    EXPECT_NE(std::string(error).find("drain.txt:2: drain is not a command"), std::string::npos)
+        << error;
 }

@@ -18,11 +18,15 @@ ff_add_test(play_frame_order PROFILES handheld
 # A recorded game replayed against committed checkpoints (renew: FF_RECORD=1, see
 # replay_test.cpp), and the tool that records a new game (not run as a test).
 ff_add_test(play_replay PROFILES handheld ezx
-  SOURCES ${PLAY_DIR}/replay.cpp ${PLAY_DIR}/replay_test.cpp)
-add_executable(play_replay_record ${PLAY_DIR}/replay_record.cpp ${PLAY_DIR}/replay.cpp)
+  SOURCES ${PLAY_DIR}/replay.cpp ${PLAY_DIR}/replay_core.cpp ${PLAY_DIR}/replay_test.cpp)
+add_executable(play_replay_record ${PLAY_DIR}/replay_record.cpp ${PLAY_DIR}/replay.cpp
+                                  ${PLAY_DIR}/replay_core.cpp)
 target_link_libraries(play_replay_record PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(play_replay_record PRIVATE FF_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The additions to a game behind options: --pause and --click-fires.
 ff_add_test(play_pause PROFILES handheld ezx FAKE_SOUND
   SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/pause_test.cpp ${PLAY_DIR}/click_test.cpp)
+
+# The one script format of the replay, the whole run and ff-run (tests/harness/script.h).
+ff_add_test(play_script SOURCES ${PROJECT_SOURCE_DIR}/tests/harness/script_test.cpp)

@@ -7,11 +7,14 @@ set(ROBUST_ENV ${FF_TEST_ENV} ${FF_SANITIZER_ENV})
 # 200,000 frames under the autopilot, every invariant checked after every frame.
 ff_add_test(robust_soak PROFILES handheld ezx
   SOURCES ${ROBUST_DIR}/soak_test.cpp ${ROBUST_DIR}/invariants_test.cpp
-          ${ROBUST_DIR}/invariants.cpp ${ROBUST_DIR}/pilot.cpp)
+          ${ROBUST_DIR}/invariants.cpp)
+
+# The pilot's modes and keys (tests/harness/pilot.h), which the bots of the other tests use.
+ff_add_test(robust_pilot PROFILES handheld ezx SOURCES ${PROJECT_SOURCE_DIR}/tests/harness/pilot_test.cpp)
 
 # One whole run of the program on the harness's clock: under valgrind's memcheck in a normal
 # build, on its own in the sanitizer build (valgrind cannot run sanitized programs).
-add_executable(robust_whole_run ${ROBUST_DIR}/whole_run.cpp ${ROBUST_DIR}/pilot.cpp)
+add_executable(robust_whole_run ${ROBUST_DIR}/whole_run.cpp)
 target_link_libraries(robust_whole_run PRIVATE profile_handheld harness fulcrum sound)
 target_compile_definitions(robust_whole_run PRIVATE FF_PROFILE_EZX=0)
 if(FF_SANITIZE)

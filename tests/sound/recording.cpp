@@ -15,8 +15,11 @@
 #include "fulcrum.h"
 #include "sound.h"
 
+#include "display.h"
 #include "events.h"
 #include "explain.h"
+#include "pilot.h"
+#include "platform.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -147,71 +150,28 @@ struct watcher {
     }
 };
 
-// Where the cannon should go: under the lowest falling weight, or (away) the column farthest
-// from every falling weight; -1 while none falls.
-int steer_x(bool away) {
-    int w = img_w(IMG_BADDIE1), lowest = -1;
-    std::vector<int> falling;
-    for (int i = 0; i < NUM_MONSTERS; i++) {
-        const monster_type &m = monsters[i];
-        if (!m.alive || !m.falling || m.landed)
-            continue;
-        falling.push_back(m.x + w / 2);
-        if (lowest < 0 || m.y > monsters[lowest].y)
-            lowest = i;
-    }
-    if (lowest < 0)
-        return -1;
-    if (!away)
-        return monsters[lowest].x + w / 2;
-    int best = 40, best_gap = -1;
-    for (int x = 40; x <= 280; x += 10) {
-        int gap = 1000;
-        for (int f : falling)
-            gap = std::min(gap, abs(f - x));
-        if (gap > best_gap) {
-            best = x;
-            best_gap = gap;
-        }
-    }
-    return best;
-}
+pilot steering;
 
-// A weight still up, the lowest first, once the cannon is under its centre; -1 until then,
-// while the cannon is sent toward it.
-int aimed_weight(void) {
-    int w = img_w(IMG_BADDIE1), target = -1;
-    for (int i = 0; i < NUM_MONSTERS; i++) {
-        const monster_type &m = monsters[i];
-        if (m.alive && !m.landed && (target < 0 || m.y > monsters[target].y))
-            target = i;
-    }
-    if (target < 0)
-        return -1;
-    int x = monsters[target].x + w / 2;
-    if (abs(cannon_x + CENTRE_X - x) <= 2)
-        return target;
-    static int sent = -1;
-    if (x != sent) {
-        SDL_Event e = mouse_motion(x, 100);
-        SDL_PushEvent(&e);
-        sent = x;
-    }
-    return -1;
-}
-
-// Sends the cannon toward steer_x until done() holds.
-template <class F> bool steer(watcher &w, bool away, F done, int ms) {
-    int last = -1;
+// Plays the pilot in a mode, a frame's events every FRAME_MS, until done() holds, for at most
+// ms milliseconds. With `fire`, a fire key the pilot presses is not pushed but ends the run
+// with *fire set: the scenario presses fire itself, with the sound it expects.
+template <class F> bool fly(watcher &w, int mode, F done, int ms, bool *fire = nullptr) {
+    pilot_set_mode(&steering, mode, PILOT_FOREVER);
+    auto next = std::chrono::steady_clock::now();
     return w.until(
         [&] {
-            int x = steer_x(away);
-            if (x >= 0 && x != last) {
-                SDL_Event e = mouse_motion(x, 100);
-                SDL_PushEvent(&e);
-                last = x;
+            if (std::chrono::steady_clock::now() >= next) {
+                next += std::chrono::milliseconds(FRAME_MS);
+                std::vector<SDL_Event> batch;
+                pilot_frame_events(&steering, nullptr, batch);
+                for (SDL_Event &e : batch) {
+                    if (fire != nullptr && e.type == SDL_KEYDOWN && is_fire_key(e.key.keysym.sym))
+                        *fire = true;
+                    else
+                        SDL_PushEvent(&e);
+                }
             }
-            return done();
+            return (fire != nullptr && *fire) || done();
         },
         ms);
 }
@@ -231,10 +191,12 @@ void drive(const std::string &scenario) {
         press(SDLK_ESCAPE);
         w.run(300);
     } else if (scenario == "game") {
-        // Under a weight that has not landed, then a shot at it, until one is shot down.
+        // Under a falling weight, then a shot at it, until one is shot down.
         bool shot_down = false;
         for (int tries = 0; tries < 5 && !shot_down; tries++) {
-            if (!w.until([] { return aimed_weight() >= 0; }, 3000))
+            bool under = false;
+            if (!fly(
+                    w, PILOT_HUNT, [] { return false; }, 3000, &under))
                 break;
             expect_after_key(SOUND_FIRE, "the ball fired");
             press(SDLK_SPACE);
@@ -245,11 +207,11 @@ void drive(const std::string &scenario) {
             fail("no weight shot down: the hit went unheard");
         w.run(300);
         // Out of the way until a weight lands, then under the next.
-        if (!steer(
-                w, true, [&w] { return w.lands > 0; }, 6000))
+        if (!fly(
+                w, PILOT_DODGE, [&w] { return w.lands > 0; }, 6000))
             fail("no weight landed");
-        if (!steer(
-                w, false, [&w] { return w.crushes > 0; }, 6000))
+        if (!fly(
+                w, PILOT_CRASH, [&w] { return w.crushes > 0; }, 6000))
             fail("no weight fell on the cannon");
         w.run(300);
         // Escape ends the game while the crush still rings: the initials page cuts it short.
@@ -272,8 +234,8 @@ void drive(const std::string &scenario) {
         for (int i = 0; i < 5; i++) {
             expect_after_key(SOUND_FIRE, "shot " + std::to_string(i + 1));
             press(SDLK_SPACE);
-            steer(
-                w, true, [] { return false; }, 420);
+            fly(
+                w, PILOT_DODGE, [] { return false; }, 420);
         }
         w.run(300); // and the quit, from the game: no initials page
     } else if (scenario == "tipover") {
@@ -390,6 +352,7 @@ int main(int argc, char **argv) {
         av.push_back(&a[0]);
     av.push_back(NULL);
 
+    pilot_start(&steering, 1);
     std::thread driver(drive, scenario);
     int status = handheld_main((int)args.size(), av.data());
     game_over = true;

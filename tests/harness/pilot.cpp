@@ -1,26 +1,49 @@
 #include "pilot.h"
 
-#include "harness.h"
+#include "events.h"
+#include "platform.h"
 
 #include <stdlib.h>
 
-// The build's own keys, and keys that its game loop ignores (the other build's among them).
-#if FF_PROFILE_EZX
-static const SDLKey left_keys[] = {SDLK_LEFT, SDLK_PLUS};
-static const SDLKey right_keys[] = {SDLK_RIGHT, SDLK_MINUS};
-static const SDLKey fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
-static const SDLKey other_keys[] = {SDLK_TAB, SDLK_BACKSPACE, SDLK_LCTRL, SDLK_LALT,  SDLK_F4,
-                                    SDLK_a,   SDLK_UP,        SDLK_DOWN,  SDLK_LSHIFT};
-#else
-static const SDLKey left_keys[] = {SDLK_LEFT, SDLK_TAB};
-static const SDLKey right_keys[] = {SDLK_RIGHT, SDLK_BACKSPACE};
-static const SDLKey fire_keys[] = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
-static const SDLKey other_keys[] = {SDLK_PLUS, SDLK_MINUS, SDLK_RALT, SDLK_F4,
-                                    SDLK_a,    SDLK_UP,    SDLK_DOWN, SDLK_LSHIFT};
-#endif
+// Each build's own keys, and keys that its game loop ignores (the other build's among them).
+// Which build is playing, its profile tells: only the phone's side keys move the cannon.
+static const SDLKey ezx_left_keys[] = {SDLK_LEFT, SDLK_PLUS};
+static const SDLKey ezx_right_keys[] = {SDLK_RIGHT, SDLK_MINUS};
+static const SDLKey ezx_fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
+static const SDLKey ezx_other_keys[] = {SDLK_TAB, SDLK_BACKSPACE, SDLK_LCTRL, SDLK_LALT,  SDLK_F4,
+                                        SDLK_a,   SDLK_UP,        SDLK_DOWN,  SDLK_LSHIFT};
+static const SDLKey handheld_left_keys[] = {SDLK_LEFT, SDLK_TAB};
+static const SDLKey handheld_right_keys[] = {SDLK_RIGHT, SDLK_BACKSPACE};
+static const SDLKey handheld_fire_keys[] = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
+static const SDLKey handheld_other_keys[] = {SDLK_PLUS, SDLK_MINUS, SDLK_RALT, SDLK_F4,
+                                             SDLK_a,    SDLK_UP,    SDLK_DOWN, SDLK_LSHIFT};
 
-template <size_t N> static SDLKey pick(xorshift *rng, const SDLKey (&keys)[N]) {
-    return keys[rng->below((int)N)];
+// Keys that both builds read alike, for a recording that serves both: the arrows, Return and
+// Space, and keys that neither game loop takes.
+static const SDLKey shared_left_keys[] = {SDLK_LEFT};
+static const SDLKey shared_right_keys[] = {SDLK_RIGHT};
+static const SDLKey shared_fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
+static const SDLKey shared_other_keys[] = {SDLK_F4, SDLK_a, SDLK_UP, SDLK_DOWN};
+
+struct key_set {
+    const SDLKey *keys;
+    int count;
+};
+#define KEY_SET(keys)                                                                              \
+    { keys, (int)(sizeof keys / sizeof keys[0]) }
+static const key_set ezx_keys[4] = {KEY_SET(ezx_left_keys), KEY_SET(ezx_right_keys),
+                                    KEY_SET(ezx_fire_keys), KEY_SET(ezx_other_keys)};
+static const key_set handheld_keys[4] = {KEY_SET(handheld_left_keys), KEY_SET(handheld_right_keys),
+                                         KEY_SET(handheld_fire_keys), KEY_SET(handheld_other_keys)};
+static const key_set shared_keys[4] = {KEY_SET(shared_left_keys), KEY_SET(shared_right_keys),
+                                       KEY_SET(shared_fire_keys), KEY_SET(shared_other_keys)};
+enum { LEFT_KEYS, RIGHT_KEYS, FIRE_KEYS, OTHER_KEYS };
+
+static SDLKey pick(pilot *p, int set) {
+    const key_set *keys = p->shared_keys           ? shared_keys
+                          : is_left_key(SDLK_PLUS) ? ezx_keys
+                                                   : handheld_keys;
+    return keys[set].keys[p->rng.below(keys[set].count)];
 }
 
 uint64_t xorshift::next(void) {
@@ -108,9 +131,9 @@ static void release_moves(pilot *p, const loop_state *s, std::vector<SDL_Event> 
     if (s == nullptr)
         return;
     if (s->left_held)
-        batch.push_back(key_up(pick(&p->rng, left_keys)));
+        batch.push_back(key_up(pick(p, LEFT_KEYS)));
     if (s->right_held)
-        batch.push_back(key_up(pick(&p->rng, right_keys)));
+        batch.push_back(key_up(pick(p, RIGHT_KEYS)));
 }
 
 static void steer_with_mouse(pilot *p, const loop_state *s, int target,
@@ -131,9 +154,9 @@ static void steer_with_keys(pilot *p, const loop_state *s, int target,
     if (d < 0 && !(v <= 0 && v * (v - 1) >= -d))
         want = -1;
     if (want == 1 && !s->right_held)
-        batch.push_back(key_down(pick(&p->rng, right_keys)));
+        batch.push_back(key_down(pick(p, RIGHT_KEYS)));
     else if (want == -1 && !s->left_held)
-        batch.push_back(key_down(pick(&p->rng, left_keys)));
+        batch.push_back(key_down(pick(p, LEFT_KEYS)));
     else if (want == 0)
         release_moves(p, s, batch);
 }
@@ -147,7 +170,7 @@ static void steer(pilot *p, const loop_state *s, int target, std::vector<SDL_Eve
 
 static void fire(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
     if (s == nullptr || !s->shot_active)
-        batch.push_back(key_down(pick(&p->rng, fire_keys)));
+        batch.push_back(key_down(pick(p, FIRE_KEYS)));
 }
 
 // The cannon column whose next tilt tick takes the board back toward level.
@@ -204,6 +227,50 @@ static void play(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
         fire(p, s, batch);
 }
 
+// The lowest weight in the air, landed ones too unless only those still falling count.
+static int lowest_falling(bool still_falling) {
+    int t = -1;
+    for (int i = 0; i < NUM_MONSTERS; i++)
+        if (monsters[i].alive && monsters[i].falling && !(still_falling && monsters[i].landed) &&
+            (t < 0 || monsters[i].y > monsters[t].y))
+            t = i;
+    return t;
+}
+
+int lowest_falling_weight(void) {
+    return lowest_falling(true);
+}
+
+static void hunt(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    int t = lowest_falling(true);
+    if (t < 0)
+        return;
+    int target = weight_column(t);
+    steer(p, s, target, batch);
+    if (cannon_x == target)
+        fire(p, s, batch);
+}
+
+// The column farthest from every falling weight, in steps of ten; the cannon stays where it
+// is while none falls.
+static void dodge(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
+    if (lowest_falling(true) < 0)
+        return;
+    int lim = cannon_limit(), best = 0, best_gap = -1;
+    for (int x = -lim; x <= lim; x += 10) {
+        int gap = WIDTH;
+        for (int i = 0; i < NUM_MONSTERS; i++)
+            if (monsters[i].alive && monsters[i].falling && !monsters[i].landed &&
+                abs(weight_column(i) - x) < gap)
+                gap = abs(weight_column(i) - x);
+        if (gap > best_gap) {
+            best = x;
+            best_gap = gap;
+        }
+    }
+    steer(p, s, best, batch);
+}
+
 static void crash(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
     if (player_exploding > 0) {
         p->mode_frames = 0; // done: the cannon is down
@@ -211,11 +278,7 @@ static void crash(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) 
     }
     int t = p->crash_target;
     if (t < 0 || !monsters[t].alive || !monsters[t].falling) {
-        t = -1;
-        for (int i = 0; i < NUM_MONSTERS; i++)
-            if (monsters[i].alive && monsters[i].falling &&
-                (t < 0 || monsters[i].y > monsters[t].y))
-                t = i;
+        t = lowest_falling(false);
         p->crash_target = t;
     }
     steer(p, s, t >= 0 ? weight_column(t) : balance_column(), batch);
@@ -224,26 +287,28 @@ static void crash(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) 
 static void random_event(pilot *p, std::vector<SDL_Event> &batch) {
     switch (p->rng.below(9)) {
     case 0:
-        batch.push_back(key_down(pick(&p->rng, left_keys)));
+        batch.push_back(key_down(pick(p, LEFT_KEYS)));
         break;
     case 1:
-        batch.push_back(key_down(pick(&p->rng, right_keys)));
+        batch.push_back(key_down(pick(p, RIGHT_KEYS)));
         break;
     case 2:
-        batch.push_back(
-            key_up(p->rng.chance(50) ? pick(&p->rng, left_keys) : pick(&p->rng, right_keys)));
+        batch.push_back(key_up(p->rng.chance(50) ? pick(p, LEFT_KEYS) : pick(p, RIGHT_KEYS)));
         break;
     case 3:
-        batch.push_back(key_down(pick(&p->rng, fire_keys)));
+        batch.push_back(key_down(pick(p, FIRE_KEYS)));
         break;
     case 4:
-        batch.push_back(key_up(pick(&p->rng, fire_keys)));
+        batch.push_back(key_up(pick(p, FIRE_KEYS)));
         break;
-    case 5:
-        batch.push_back(key_down(pick(&p->rng, other_keys), p->rng.chance(50) ? KMOD_SHIFT : 0));
+    case 5: {
+        // Shift held, as one key (one the scripts can name) where the keys are shared.
+        int shift = p->shared_keys ? KMOD_LSHIFT : KMOD_SHIFT;
+        batch.push_back(key_down(pick(p, OTHER_KEYS), p->rng.chance(50) ? shift : 0));
         break;
+    }
     case 6:
-        batch.push_back(key_up(pick(&p->rng, other_keys)));
+        batch.push_back(key_up(pick(p, OTHER_KEYS)));
         break;
     case 7:
         batch.push_back(mouse_motion(p->rng.below(WIDTH), p->rng.below(HEIGHT)));
@@ -274,6 +339,12 @@ void pilot_frame_events(pilot *p, const loop_state *s, std::vector<SDL_Event> &b
         break;
     case PILOT_CRASH:
         crash(p, s, batch);
+        break;
+    case PILOT_HUNT:
+        hunt(p, s, batch);
+        break;
+    case PILOT_DODGE:
+        dodge(p, s, batch);
         break;
     default:
         for (int n = p->rng.below(4); n > 0; n--)

@@ -1,9 +1,11 @@
-// An autopilot for long unattended games: it shoots weights, keeps the board level, and now
-// and then tips the board over on purpose, parks the cannon under a falling weight or just
-// hammers the keys and the mouse. Its choices come from a seeded generator of its own, so a
-// run is the same every time and the game's rand() sequence is left alone.
-#ifndef ROBUST_PILOT_H
-#define ROBUST_PILOT_H
+// The one way the tests and ff-run play by rule: an autopilot that shoots weights, keeps the
+// board level, and now and then tips the board over on purpose, parks the cannon under a
+// falling weight or just hammers the keys and the mouse; or, set to one mode, hunts the
+// falling weights or keeps out of their way. Its choices come from a seeded generator of its
+// own, so a run is the same every time and the game's rand() sequence is left alone. It
+// presses the keys of the build whose profile it is linked with.
+#ifndef PILOT_H
+#define PILOT_H
 
 #include "fulcrum.h"
 
@@ -25,8 +27,12 @@ enum pilot_mode {
     PILOT_TIP,   // hold the cannon at one end until the board tips over
     PILOT_CRASH, // stand under a falling weight and let it hit the cannon
     PILOT_NOISE, // random presses, releases, mouse motion and clicks
+    // Set by pilot_set_mode only, never picked by the pilot itself:
+    PILOT_HUNT,  // under the lowest falling weight, and fire there
+    PILOT_DODGE, // to the column farthest from every falling weight
     PILOT_MODES
 };
+const int PILOT_FOREVER = 1 << 30; // frames: a mode kept for the whole run
 
 struct pilot {
     xorshift rng;
@@ -37,6 +43,7 @@ struct pilot {
     int peak_tilt;    // PILOT_TIP: the largest |teeter| seen so far
     int crash_target; // PILOT_CRASH: the weight to stand under, -1 none yet
     int overshoot;    // PILOT_PLAY: columns past a cannon limit to aim at now and then, 0 none
+    bool shared_keys; // only keys that both builds read alike (set after pilot_start)
     int mode_counts[PILOT_MODES];
 };
 
@@ -53,5 +60,7 @@ void pilot_tip_over_events(pilot *p, std::vector<SDL_Event> &batch);
 
 // The board's lower end row for a tilt, as the tip-over check sees it.
 int board_low_end(int tilt);
+// The falling weight lowest on the screen, or -1 while none falls.
+int lowest_falling_weight(void);
 
 #endif
