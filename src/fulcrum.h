@@ -131,9 +131,9 @@ void game_frame(loop_state *s);
 // rectangles added to the dirty list.
 void draw_scene(const loop_state *s);
 SDL_Rect shot_rect(const loop_state *s);
-// What the game's events and the paused frames' share: a leave or a quit ends the game (1 when
+// What the game's frames and its paused frames share: a leave or a quit ends the game (1 when
 // the event was one), and a released direction is let go.
-int ends_game(loop_state *s, const SDL_Event *event);
+int end_game_if_asked(loop_state *s, const SDL_Event *event);
 void release_direction(loop_state *s, SDLKey key);
 
 // Pausing a game (--pause)

@@ -33,7 +33,7 @@ void start_game(loop_state *s) {
     memset(s, 0, sizeof *s);
 }
 
-int ends_game(loop_state *s, const SDL_Event *event) {
+int end_game_if_asked(loop_state *s, const SDL_Event *event) {
     int leave = leave_asked(event);
     if (leave == ASKS_NOTHING)
         return 0;
@@ -55,7 +55,7 @@ static void drain_events(loop_state *s) {
     SDL_Event event;
     s->fire_requested = 0;
     while (display_poll_event(&event)) {
-        if (pause_event(&event) || ends_game(s, &event))
+        if (pause_event(&event) || end_game_if_asked(s, &event))
             continue;
         if (event.type == SDL_KEYDOWN) {
             SDLKey key = event.key.keysym.sym;

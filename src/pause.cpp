@@ -90,7 +90,7 @@ static void paused_events(loop_state *s) {
     while (asked != PLAYING && display_poll_event(&event)) {
         if (pause_event(&event))
             continue;
-        if (ends_game(s, &event))
+        if (end_game_if_asked(s, &event))
             asked = PLAYING;
         else if (event.type == SDL_KEYUP)
             release_direction(s, event.key.keysym.sym);
