@@ -1,9 +1,9 @@
 # ctest's run of the benchmark, judging no speed: 60 frames of the busiest play, every way of
-# drawing. It passes when ff-bench exits 0 and prints a figure row for each (the scenario, the
+# drawing, and 450 of the attract cycle, dirty and repainted in full. It passes when ff-bench exits 0 and prints a figure row for each (the scenario, the
 # way of drawing, 60 frames, then numbers), when the drawing frames ("dirty") count blits and
 # fills, the game's draws held back ("none") reach SDL, counted as many, the full repaint's
-# frames count those and the repaint's own, and held-back draws draw nothing: 60 such frames
-# leave the screen as the first left it.
+# frames count those and the repaint's own, held-back draws draw nothing (60 such frames
+# leave the screen as the first left it), and the attract cycle's repaint shows its page.
 # BENCH is the program, WORK a folder for its pictures (it runs from the source folder).
 function(run_bench)
   execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out
@@ -81,4 +81,17 @@ file(SHA256 ${WORK}/held-1.bmp first)
 file(SHA256 ${WORK}/held-60.bmp last)
 if(NOT first STREQUAL last)
   message(FATAL_ERROR "60 busiest frames with the game's draws held back changed the screen")
+endif()
+
+# The attract cycle's full repaint draws the page the cycle shows: its screen after 450 frames
+# (the second page) is the dirty-rectangle run's.
+foreach(mode dirty full)
+  run_bench(--scenario attract --mode ${mode} --frames 450 --no-startup
+            --bmp ${WORK}/attract-${mode}.bmp)
+endforeach()
+file(SHA256 ${WORK}/attract-dirty.bmp drawn)
+file(SHA256 ${WORK}/attract-full.bmp repainted)
+if(NOT drawn STREQUAL repainted)
+  message(FATAL_ERROR "450 frames of the attract cycle repainted in full show another screen "
+                      "than drawn by the game")
 endif()
