@@ -1,9 +1,10 @@
 # ctest's run of the benchmark, judging no speed: 60 frames of the busiest play, every way of
-# drawing, and 450 of the attract cycle, dirty and repainted in full. It passes when ff-bench exits 0 and prints a figure row for each (the scenario, the
-# way of drawing, 60 frames, then numbers), when the drawing frames ("dirty") count blits and
-# fills, the game's draws held back ("none") reach SDL, counted as many, the full repaint's
-# frames count those and the repaint's own, held-back draws draw nothing (60 such frames
-# leave the screen as the first left it), and the attract cycle's repaint shows its page.
+# drawing, and 450 of the attract cycle, dirty and repainted in full. It passes when ff-bench
+# exits 0 and prints a figure row for each (the scenario, the way of drawing, 60 frames, then
+# numbers), when the drawing frames ("dirty") count blits and fills, the game's draws held back
+# ("none") reach SDL, counted as many, the full repaint's frames count those and the repaint's
+# own, held-back draws draw nothing (60 such frames leave the screen as the first left it), and
+# the attract cycle's repaint shows its page.
 # BENCH is the program, WORK a folder for its pictures (it runs from the source folder).
 function(run_bench)
   execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out
@@ -46,7 +47,9 @@ if(NOT calls_none STREQUAL calls_dirty)
   message(FATAL_ERROR "blits and fills: ${calls_dirty} drawing, ${calls_none} held back")
 endif()
 # The full row's calls are the game's, as counted drawing, and the repaint's on top.
-if(NOT out MATCHES "of it the full repaint: median ${number} us, (${number}) blits, (${number}) fills")
+set(repaint_line
+    "of it the full repaint: median ${number} us, (${number}) blits, (${number}) fills")
+if(NOT out MATCHES "${repaint_line}")
   message(FATAL_ERROR "ff-bench printed no blits and fills of the full repaint")
 endif()
 set(repaint_blits ${CMAKE_MATCH_1})
