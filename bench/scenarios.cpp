@@ -214,7 +214,7 @@ void repaint_full(void) {
 // alpha blitter, which visits every pixel, or, once the surface is run-length encoded
 // (SDL_SetAlpha with SDL_RLEACCEL), by skipping transparent runs and copying opaque ones. The
 // game encodes the pictures it draws whole; the pictures have alpha 0 or 255 only, so every
-// set paints the same pixels (checked by print_picture_sets). RLE costs more for a blit of a
+// set paints the same pixels (checked by measure_picture_sets). RLE costs more for a blit of a
 // small piece of a picture: the runs before the piece are walked.
 const char *const picture_set_names[NUM_PICTURE_SETS] = {"plain", "rle-all", "rle-whole"};
 const char *const picture_set_titles[NUM_PICTURE_SETS] = {
