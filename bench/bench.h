@@ -1,11 +1,14 @@
 // The benchmark's parts, over the game's own code on the shared fake display:
-//   scenarios.cpp     set-up and running of each scenario, and the picture sets
+//   scenarios.cpp     set-up and running of each scenario, the picture sets, pictures counted
 //   display_bench.cpp the hooks on the fake display: events, delays, what reaches it
-//   measure.cpp       frame records, statistics, hashes, callgrind and the counter's marks
+//   measure.cpp       frame records, statistics, hashes, callgrind and the counter's marks,
+//                     the picture sets' and the scaled window's figures, the blit costs
 //   seam.cpp          SDL_FillRect and SDL_UpperBlit counted in front of SDL's (desktop only)
 //   alloc_count.cpp   heap allocations counted (desktop only)
 //   startup.cpp       the real program started, its stamps read
-//   report.cpp        the printing
+//   mixer_bench.cpp   the mixer alone on SDL's audio thread, each buffer a counted frame
+//   library_check.cpp the device libraries' results as hashes, to compare with Debian's
+//   report.cpp        the printing of the figures it is given
 //   main.cpp          the options and the order of the runs
 #ifndef BENCH_H
 #define BENCH_H
@@ -56,7 +59,8 @@ extern const int default_frames[NUM_SCENARIOS];
 int first_steady(int scenario); // the first record that counts
 
 // Drawing modes: the game's dirty rectangles; a full repaint of every frame; or nothing
-// reaching the display (the game's logic and bookkeeping, its draws clipped to nothing).
+// reaching the display (the game's draws clipped to nothing: SDL_UpperBlit then zeroes the
+// blit's rectangle, which add_rect drops, so its dirty list holds only the erase rectangles).
 enum { MODE_DIRTY, MODE_FULL, MODE_NONE, NUM_MODES };
 extern const char *const mode_names[NUM_MODES];
 
@@ -85,6 +89,7 @@ void free_picture_set(void); // the game's own pictures back, before finish()
 // its time is not counted. The delay hook runs inside every display_delay, counted as the
 // frame's work.
 extern void (*drain_hook)(int drain); // drains are counted in fake_drains
+// The busiest play's drain hook is a load generator: it sets the game's state, no events.
 extern void (*delay_hook)(void);
 void queue_event(const SDL_Event &e);
 // Held drawing: the screen's clip rectangle is made empty, so that SDL's own clipping turns
@@ -151,6 +156,7 @@ struct stats {
     long flips;
     long allocs;
 };
+double median_of(double *v, int n); // sorts V
 stats summarize(int first);
 // Timings on a shared machine wander with its load: the best of REPEATS runs (the one with the
 // lowest median); the counts are the same in every run, allocations the most.
@@ -170,6 +176,25 @@ struct picture_count {
 };
 extern picture_count picture_counts[NUM_IMAGES + 1]; // the last: fills
 void picture_counts_reset(void);
+void count_busiest_pictures(int frames); // picture_counts over the busiest play (scenarios.cpp)
+
+// Each picture set's median work (run_best) and whether it paints the plain set's pixels in
+// every frame of the checked scenarios (measure.cpp).
+struct picture_set_figures {
+    double busiest_us, level1_us, full_us; // busiest and level 1 dirty, busiest full
+    Uint8 same[CHECKED];
+};
+void measure_picture_sets(int repeats, picture_set_figures *out); // NUM_PICTURE_SETS
+
+// The scaled window's cost (measure.cpp): a scenario's median work at 1x, 2x and 3x at 16
+// bits, 2x and 3x at 32.
+const int SCALED_ROWS = 3, SCALED_WAYS = 5;
+struct scaled_figures {
+    int scenario;
+    const char *title; // how it draws: dirty, full, or redraw (the attract page every frame)
+    double us[SCALED_WAYS];
+};
+void measure_scaled(int repeats, scaled_figures *out); // SCALED_ROWS
 
 // What each picture costs to blit (measure.cpp), as loaded and run-length encoded.
 const int PIECES = NUM_IMAGES + 3;
@@ -195,19 +220,19 @@ struct startup_figures {
 extern const char *const stamp_titles[STAMPS];
 void measure_startup(int runs, startup_figures *out);
 
-// The report (report.cpp).
+// The report (report.cpp): it prints the figures it is given and runs nothing.
 void print_machine(void);
 void print_header_row(void);
 void print_row(int scenario, int mode, const stats &st);
 void print_notes(int scenario, int frames);
 void print_alloc_callers(int first);
-void print_pictures(int frames);
+void print_pictures(const picture_count *counts, int frames);
 void print_blitters(void);
-void print_picture_costs(int reps);
-void print_picture_sets(int repeats);
-void print_scaled(int repeats);
+void print_picture_costs(const piece_cost *costs, int n, int reps);
+void print_picture_sets(const picture_set_figures *sets); // NUM_PICTURE_SETS of them
+void print_scaled(const scaled_figures *rows);            // SCALED_ROWS of them
 void print_full_against_dirty(const stats *dirty, const stats *full);
-void print_startup(int runs);
+void print_startup(const startup_figures &f);
 
 // The mixer alone (mixer_bench.cpp): mixer_capture, before the game's setup, asks for its
 // sound as --sound does; run_mixer keeps the named effects (comma separated, or "all")

@@ -152,6 +152,12 @@ static void one_scenario(const bench_options &o) {
         fprintf(stderr, "ff-bench: %s: %s\n", o.bmp_path, SDL_GetError());
 }
 
+static void picture_costs(int reps) {
+    static piece_cost costs[PIECES];
+    int n = measure_picture_costs(reps, costs);
+    print_picture_costs(costs, n, reps);
+}
+
 static void every_figure(const bench_options &o) {
     print_machine();
     printf("Screen %dx%d, %d bits per pixel; pictures %s\n\n", screen->w, screen->h,
@@ -178,14 +184,24 @@ static void every_figure(const bench_options &o) {
     printf("  %-24s %7.1f times the work\n", scenario_titles[SC_BUSIEST],
            cd.median_us > 0 ? cf.median_us / cd.median_us : 0);
 
-    print_scaled(o.repeats);
-    print_pictures(300);
+    static scaled_figures scaled[SCALED_ROWS];
+    measure_scaled(o.repeats, scaled);
+    print_scaled(scaled);
+    const int picture_frames = 300;
+    count_busiest_pictures(picture_frames);
+    print_pictures(picture_counts, picture_frames);
     print_blitters();
-    print_picture_costs(200);
-    if (o.pictures == PICS_PLAIN)
-        print_picture_sets(o.repeats);
-    if (o.startup)
-        print_startup(20);
+    picture_costs(200);
+    if (o.pictures == PICS_PLAIN) {
+        static picture_set_figures sets[NUM_PICTURE_SETS];
+        measure_picture_sets(o.repeats, sets);
+        print_picture_sets(sets);
+    }
+    if (o.startup) {
+        static startup_figures f;
+        measure_startup(20, &f);
+        print_startup(f);
+    }
 }
 
 int main(int argc, char **argv) {
@@ -217,7 +233,7 @@ int main(int argc, char **argv) {
     else if (o.hashes_path != NULL)
         result = write_hashes(o.hashes_path);
     else if (o.scenario == PICTURE_COSTS)
-        print_picture_costs(o.frames ? o.frames : 200);
+        picture_costs(o.frames ? o.frames : 200);
     else if (o.scenario >= 0)
         one_scenario(o);
     else

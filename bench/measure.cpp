@@ -140,18 +140,18 @@ static double max_of(double a, double b) {
     return a > b ? a : b;
 }
 
-static int compare_u32(const void *a, const void *b) {
-    uint32_t x = *(const uint32_t *)a, y = *(const uint32_t *)b;
+static int compare_double(const void *a, const void *b) {
+    double x = *(const double *)a, y = *(const double *)b;
     return x < y ? -1 : x > y;
 }
 
-static double median_u32(uint32_t *v, int n) {
-    qsort(v, n, sizeof v[0], compare_u32);
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+double median_of(double *v, int n) {
+    qsort(v, n, sizeof v[0], compare_double);
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 stats summarize(int first) {
-    static uint32_t work[MAX_FRAMES], repaint[MAX_FRAMES];
+    static double work[MAX_FRAMES], repaint[MAX_FRAMES];
     stats st;
     memset(&st, 0, sizeof st);
     int n = 0;
@@ -174,8 +174,8 @@ stats summarize(int first) {
     st.frames = n;
     if (n == 0)
         return st;
-    st.repaint_us = median_u32(repaint, n) / 1000.0;
-    st.median_us = median_u32(work, n) / 1000.0; // sorts the work
+    st.repaint_us = median_of(repaint, n) / 1000.0;
+    st.median_us = median_of(work, n) / 1000.0; // sorts the work
     int k = (int)(0.99 * (n - 1) + 0.5);
     st.p99_us = work[k] / 1000.0;
     st.max_us = work[n - 1] / 1000.0;
@@ -235,6 +235,50 @@ int write_hashes(const char *path) {
     return 0;
 }
 
+void measure_picture_sets(int repeats, picture_set_figures *out) {
+    static uint32_t plain[CHECKED][MAX_FRAMES], other[MAX_FRAMES];
+    static int plain_n[CHECKED];
+    use_picture_set(PICS_PLAIN);
+    for (int k = 0; k < CHECKED; k++)
+        plain_n[k] = hashes_of(checked_scenarios[k], checked_frames[k], plain[k]);
+    for (int set = 0; set < NUM_PICTURE_SETS; set++) {
+        use_picture_set(set);
+        picture_set_figures &f = out[set];
+        for (int k = 0; k < CHECKED; k++) {
+            int n = hashes_of(checked_scenarios[k], checked_frames[k], other);
+            f.same[k] = n == plain_n[k] && memcmp(other, plain[k], sizeof(uint32_t) * n) == 0;
+        }
+        f.busiest_us =
+            run_best(SC_BUSIEST, MODE_DIRTY, default_frames[SC_BUSIEST], repeats).median_us;
+        f.level1_us = run_best(SC_LEVEL1, MODE_DIRTY, default_frames[SC_LEVEL1], repeats).median_us;
+        f.full_us = run_best(SC_BUSIEST, MODE_FULL, default_frames[SC_BUSIEST], repeats).median_us;
+    }
+    use_picture_set(PICS_PLAIN);
+}
+
+// What the desktop programs' --scale costs a frame: the same runs with every rectangle (or
+// flip) also copied into a window 2 and 3 times as large, at 16 and 32 bits (an X desktop's
+// usual depth). The game's own screen stays 16 bits here; at 32 bits a stand-in screen of that
+// depth is copied, the same rectangles.
+void measure_scaled(int repeats, scaled_figures *out) {
+    static const int scenarios[SCALED_ROWS] = {SC_BUSIEST, SC_LEVEL1, SC_ATTRACT};
+    static const int modes[SCALED_ROWS] = {MODE_DIRTY, MODE_FULL, MODE_FULL};
+    static const char *const titles[SCALED_ROWS] = {"dirty", "full", "redraw"};
+    for (int k = 0; k < SCALED_ROWS; k++) {
+        scaled_figures &r = out[k];
+        r.scenario = scenarios[k];
+        r.title = titles[k];
+        int frames = default_frames[r.scenario];
+        use_scaled_display(0, 0);
+        r.us[0] = run_best(r.scenario, modes[k], frames, repeats).median_us;
+        for (int i = 0; i < SCALED_WAYS - 1; i++) { // 2x and 3x at 16 bits, then at 32
+            use_scaled_display(2 + i % 2, i < 2 ? 16 : 32);
+            r.us[1 + i] = run_best(r.scenario, modes[k], frames, repeats).median_us;
+        }
+    }
+    use_scaled_display(0, 0);
+}
+
 // What each picture costs to blit: every picture blitted whole onto the middle of the screen,
 // and the two kinds of piece the game blits (a debris chip of the weight, a letter of a font
 // strip), as loaded and run-length encoded, and a score line held ready in the screen's own
@@ -270,7 +314,9 @@ int measure_picture_costs(int reps, piece_cost *out) {
     int n = 0;
     for (int i = 0; i < NUM_IMAGES; i++)
         pieces[n++] = piece{image_names[i], &images[i], {0, 0, 0, 0}};
-    pieces[n++] = piece{"debris chip (2x2 of the weight)", &images[IMG_BADDIE1], {3, 5, 2, 2}};
+    pieces[n++] = piece{"debris chip of the weight",
+                        &images[IMG_BADDIE1],
+                        {3, 5, (Uint16)DEBRIS_CHIP, (Uint16)DEBRIS_CHIP}};
     int gw = img_w(IMG_LETTERS) / FONT_LETTERS;
     pieces[n++] = piece{"letter (one cell of a strip)",
                         &images[IMG_LETTERS],

@@ -105,23 +105,19 @@ void print_full_against_dirty(const stats *dirty, const stats *full) {
            tip.flips ? tip.median_us * tip.frames / tip.flips : 0);
 }
 
-// Blits and pixels by picture over the busiest scenario's frames.
-void print_pictures(int frames) {
+// Blits and pixels by picture, counted over FRAMES frames.
+void print_pictures(const picture_count *counts, int frames) {
     if (!calls_counted) {
         printf("\nBusiest play by picture: not counted (nothing stands in front of the device "
                "build's SDL)\n");
         return;
     }
-    picture_counts_reset();
-    count_pictures = 1;
-    run_scenario(SC_BUSIEST, MODE_DIRTY, frames);
-    count_pictures = 0;
     printf("\nBusiest play, per frame by picture (blits onto the screen, pixels painted, share "
            "of them opaque in the picture):\n");
     printf("  %-20s %8s %9s %8s\n", "picture", "blits", "pixels", "opaque");
     long total_blits = 0, total_pixels = 0, total_opaque = 0;
     for (int i = 0; i < NUM_IMAGES; i++) {
-        const picture_count &c = picture_counts[i];
+        const picture_count &c = counts[i];
         if (c.blits == 0)
             continue;
         printf("  %-20s %8.1f %9.1f %7.0f%%\n", image_names[i], (double)c.blits / frames,
@@ -132,7 +128,7 @@ void print_pictures(int frames) {
     }
     printf("  %-20s %8.1f %9.1f %7.0f%%\n", "all pictures", (double)total_blits / frames,
            (double)total_pixels / frames, total_pixels ? 100.0 * total_opaque / total_pixels : 0);
-    const picture_count &f = picture_counts[NUM_IMAGES];
+    const picture_count &f = counts[NUM_IMAGES];
     printf("  %-20s %8.1f %9.1f\n", "fills (SDL_FillRect)", (double)f.blits / frames,
            (double)f.pixels / frames);
 }
@@ -148,9 +144,7 @@ void print_blitters(void) {
     }
 }
 
-void print_picture_costs(int reps) {
-    static piece_cost costs[PIECES];
-    int n = measure_picture_costs(reps, costs);
+void print_picture_costs(const piece_cost *costs, int n, int reps) {
     printf("\nWhat a picture costs to blit onto the screen (%d blits each, real time per blit):\n",
            reps);
     printf("  %-34s %7s %7s %7s %9s %9s\n", "picture", "size", "opaque", "clear", "plain ns",
@@ -163,68 +157,36 @@ void print_picture_costs(int reps) {
     }
 }
 
-void print_picture_sets(int repeats) {
-    static uint32_t plain[CHECKED][MAX_FRAMES], other[MAX_FRAMES];
-    static int plain_n[CHECKED];
-    use_picture_set(PICS_PLAIN);
-    for (int k = 0; k < CHECKED; k++)
-        plain_n[k] = hashes_of(checked_scenarios[k], checked_frames[k], plain[k]);
-
+void print_picture_sets(const picture_set_figures *f) {
     printf("\nThe pictures held other ways (the game's code unchanged; the busiest and level 1 "
            "frames, dirty rectangles, and the busiest as a full repaint):\n");
     printf("  %-10s %10s %10s %10s %10s  %s\n", "pictures", "busiest us", "vs plain", "level1 us",
            "full us", "same pixels in every frame (busiest, level 1, attract)");
-    double plain_busy = 0;
+    double plain_busy = f[PICS_PLAIN].busiest_us;
     for (int set = 0; set < NUM_PICTURE_SETS; set++) {
-        use_picture_set(set);
-        int same[CHECKED];
-        for (int k = 0; k < CHECKED; k++) {
-            int n = hashes_of(checked_scenarios[k], checked_frames[k], other);
-            same[k] = n == plain_n[k] && memcmp(other, plain[k], sizeof(uint32_t) * n) == 0;
-        }
-        stats busy = run_best(SC_BUSIEST, MODE_DIRTY, default_frames[SC_BUSIEST], repeats);
-        stats l1 = run_best(SC_LEVEL1, MODE_DIRTY, default_frames[SC_LEVEL1], repeats);
-        stats full = run_best(SC_BUSIEST, MODE_FULL, default_frames[SC_BUSIEST], repeats);
-        if (set == PICS_PLAIN)
-            plain_busy = busy.median_us;
+        const picture_set_figures &g = f[set];
         printf("  %-10s %10.2f %9.2fx %10.2f %10.2f  %s %s %s   %s\n", picture_set_names[set],
-               busy.median_us, busy.median_us > 0 ? plain_busy / busy.median_us : 0, l1.median_us,
-               full.median_us, same[0] ? "yes" : "NO", same[1] ? "yes" : "NO",
-               same[2] ? "yes" : "NO", picture_set_titles[set]);
+               g.busiest_us, g.busiest_us > 0 ? plain_busy / g.busiest_us : 0, g.level1_us,
+               g.full_us, g.same[0] ? "yes" : "NO", g.same[1] ? "yes" : "NO",
+               g.same[2] ? "yes" : "NO", picture_set_titles[set]);
     }
-    use_picture_set(PICS_PLAIN);
 }
 
-// What the desktop programs' --scale costs a frame: the same runs with every rectangle (or
-// flip) also copied into a window 2 and 3 times as large, at 16 and 32 bits (an X desktop's
-// usual depth). The game's own screen stays 16 bits here; at 32 bits a stand-in screen of that
-// depth is copied, the same rectangles.
-void print_scaled(int repeats) {
-    static const int scenarios[3] = {SC_BUSIEST, SC_LEVEL1, SC_ATTRACT};
-    static const int modes[3] = {MODE_DIRTY, MODE_FULL, MODE_FULL};
-    static const char *const mode_titles[3] = {"dirty", "full", "redraw"};
+void print_scaled(const scaled_figures *rows) {
     printf("\nScaled to a window N times as large, as --scale N does (median work a frame, us; "
            "the attract row redraws its page every frame):\n");
     printf("  %-24s %-6s %9s %9s %9s %9s %9s\n", "scenario", "draw", "1x", "2x 16bit", "3x 16bit",
            "2x 32bit", "3x 32bit");
-    for (int k = 0; k < 3; k++) {
-        int frames = default_frames[scenarios[k]];
-        use_scaled_display(0, 0);
-        double base = run_best(scenarios[k], modes[k], frames, repeats).median_us;
-        double us[4];
-        for (int i = 0; i < 4; i++) {
-            use_scaled_display(2 + i % 2, i < 2 ? 16 : 32);
-            us[i] = run_best(scenarios[k], modes[k], frames, repeats).median_us;
-        }
-        printf("  %-24s %-6s %9.2f %9.2f %9.2f %9.2f %9.2f\n", scenario_titles[scenarios[k]],
-               mode_titles[k], base, us[0], us[1], us[2], us[3]);
+    for (int k = 0; k < SCALED_ROWS; k++) {
+        const scaled_figures &r = rows[k];
+        printf("  %-24s %-6s", scenario_titles[r.scenario], r.title);
+        for (int w = 0; w < SCALED_WAYS; w++)
+            printf(" %9.2f", r.us[w]);
+        printf("\n");
     }
-    use_scaled_display(0, 0);
 }
 
-void print_startup(int runs) {
-    static startup_figures f;
-    measure_startup(runs, &f);
+void print_startup(const startup_figures &f) {
     printf("\nStart-up, %d runs of the real program (ff-run: the handheld build's entry, "
            "stopped at its first page), milliseconds from posix_spawn:\n",
            f.runs);
@@ -232,8 +194,9 @@ void print_startup(int runs) {
         printf("  %-45s median %7.2f  min %7.2f  max %7.2f\n", stamp_titles[k], f.median[k],
                f.least[k], f.most[k]);
     if (f.whole_run_rss_kb > 0) {
-        printf("\nA whole run (ff-run: attract cycle, a game of 1500 frames, attract cycle, "
-               "quit): peak resident memory %ld KiB\n",
+        printf("\nA whole run (ff-run playing bench/run.script: attract cycle, 1500 drains of the "
+               "pilot's hunt, whose fire key starts a game again whenever one ends, attract "
+               "cycle, quit): peak resident memory %ld KiB\n",
                f.whole_run_rss_kb);
         if (f.whole_run_summary[0])
             printf("  %s", f.whole_run_summary);

@@ -46,7 +46,6 @@ static void reset_run(void) {
 
 // The attract cycle: no input; Escape ends it after the given number of frames.
 static int attract_frames;
-static int attract_delays;
 
 static void attract_hook(int drain) {
     if (drain == attract_frames)
@@ -56,16 +55,13 @@ static void attract_hook(int drain) {
 // The full repaint of a page: the page the cycle shows, drawn again in every frame that did
 // not draw it already.
 static void attract_repaint(void) {
-    attract_delays++;
-    if (frame_now.flips != 0)
-        return;
-    draw_attract_page((attract_delays / ATTRACT_PAGE_FRAMES) % ATTRACT_PAGES);
+    if (frame_now.flips == 0)
+        draw_attract_page(attract_page_shown);
 }
 
 static void run_attract(int mode, int frames) {
     reset_run();
     attract_frames = frames;
-    attract_delays = 0;
     drain_hook = attract_hook;
     if (mode == MODE_FULL)
         delay_hook = attract_repaint;
@@ -119,16 +115,16 @@ static void busiest_setup(void) {
             m->y = weight_top + (i - NUM_MONSTERS / 2) * 11;
         }
     }
-    for (int i = 0; i < NUM_EXPLOSIONS; i++)
-        respawn_particle(&explosion[i], 2 + i % 31);
+    for (int i = 0; i < NUM_EXPLOSIONS; i++) // lives spread over 2 to a chip's whole life
+        respawn_particle(&explosion[i], 2 + i % (MONSTER_DEBRIS_LIFE - 1));
 }
 
-static int busy_dir;
-
-// Keeps the busiest state busy: every weight falling or landed, every particle slot alive,
-// the ball fired again as soon as it ends, the cannon running from side to side, turning a
-// little before the game's own limit.
+// Keeps the busiest state busy by setting it, not through events: every weight falling or
+// landed, every particle slot alive, the fire key's request in every frame (a new ball as soon
+// as one ends) and the held direction turned a little before the cannon's limit, as a press of
+// the other direction would.
 static void busiest_hook(int drain) {
+    loop_state *s = &game_state;
     teeter = BUSY_TEETER;
     for (int i = 0; i < NUM_MONSTERS; i++) {
         monster_type *m = &monsters[i];
@@ -141,21 +137,16 @@ static void busiest_hook(int drain) {
     }
     for (int i = 0; i < NUM_EXPLOSIONS; i++)
         if (explosion[i].life <= 1)
-            respawn_particle(&explosion[i], 32);
+            respawn_particle(&explosion[i], MONSTER_DEBRIS_LIFE);
     int lim = cannon_limit();
-    if (drain == 0) {
-        busy_dir = 1;
-        queue_event(key_down(SDLK_RIGHT));
-    } else if (busy_dir > 0 && cannon_x >= lim - 24) {
-        busy_dir = -1;
-        queue_event(key_up(SDLK_RIGHT));
-        queue_event(key_down(SDLK_LEFT));
-    } else if (busy_dir < 0 && cannon_x <= -lim + 24) {
-        busy_dir = 1;
-        queue_event(key_up(SDLK_LEFT));
-        queue_event(key_down(SDLK_RIGHT));
+    if (drain == 0 || (s->left_held && cannon_x <= -lim + 24)) {
+        s->left_held = 0;
+        s->right_held = 1;
+    } else if (s->right_held && cannon_x >= lim - 24) {
+        s->right_held = 0;
+        s->left_held = 1;
     }
-    queue_event(key_down(SDLK_RETURN));
+    s->fire_requested = 1;
 }
 
 static void run_game(int scenario, int mode, int warm, int frames) {
@@ -198,6 +189,13 @@ void run_scenario(int scenario, int mode, int frames) {
         run_game(scenario, mode, warm_frames[scenario], frames);
 }
 
+void count_busiest_pictures(int frames) {
+    picture_counts_reset();
+    count_pictures = 1;
+    run_scenario(SC_BUSIEST, MODE_DIRTY, frames);
+    count_pictures = 0;
+}
+
 // The full repaint's own draws take their random numbers from a sequence of their own, so
 // that the game's sequence, and with it the play, stays the same as in the dirty-rectangle run.
 static rand_aside own(12345);
@@ -216,7 +214,7 @@ void repaint_full(void) {
 // alpha blitter, which visits every pixel, or, once the surface is run-length encoded
 // (SDL_SetAlpha with SDL_RLEACCEL), by skipping transparent runs and copying opaque ones. The
 // game encodes the pictures it draws whole; the pictures have alpha 0 or 255 only, so every
-// set paints the same pixels (checked by print_picture_sets). RLE costs more for a blit of a
+// set paints the same pixels (checked by measure_picture_sets). RLE costs more for a blit of a
 // small piece of a picture: the runs before the piece are walked.
 const char *const picture_set_names[NUM_PICTURE_SETS] = {"plain", "rle-all", "rle-whole"};
 const char *const picture_set_titles[NUM_PICTURE_SETS] = {

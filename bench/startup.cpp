@@ -76,11 +76,6 @@ static double stamp_ms(const char *output, const char *name, uint64_t t0) {
     return (double)(ns - t0) / 1e6;
 }
 
-static int compare_double(const void *a, const void *b) {
-    double x = *(const double *)a, y = *(const double *)b;
-    return x < y ? -1 : x > y;
-}
-
 void measure_startup(int runs, startup_figures *out) {
     const int MAX_RUNS = 64;
     static double col[STAMPS][MAX_RUNS];
@@ -101,8 +96,7 @@ void measure_startup(int runs, startup_figures *out) {
     }
     out->runs = n;
     for (int k = 0; k < STAMPS && n > 0; k++) {
-        qsort(col[k], n, sizeof col[k][0], compare_double);
-        out->median[k] = n % 2 ? col[k][n / 2] : (col[k][n / 2 - 1] + col[k][n / 2]) / 2;
+        out->median[k] = median_of(col[k], n); // sorts the column
         out->least[k] = col[k][0];
         out->most[k] = col[k][n - 1];
     }

@@ -86,10 +86,10 @@ void draw_explosions(Uint8 visible) {
             add_rect(r);
         } else {
             // A chip of the shot weight; both passes draw the corner so rand() stays in step.
-            int sx = rand() % (img_w(IMG_BADDIE1) - 1);
-            int sy = rand() % (img_h(IMG_BADDIE1) - 1);
-            SDL_Rect src = make_rect(sx, sy, 2, 2);
-            paint(visible, IMG_BADDIE1, &src, make_rect(e->x, e->y, 2, 2));
+            int sx = rand() % (img_w(IMG_BADDIE1) - DEBRIS_CHIP + 1);
+            int sy = rand() % (img_h(IMG_BADDIE1) - DEBRIS_CHIP + 1);
+            SDL_Rect src = make_rect(sx, sy, DEBRIS_CHIP, DEBRIS_CHIP);
+            paint(visible, IMG_BADDIE1, &src, make_rect(e->x, e->y, DEBRIS_CHIP, DEBRIS_CHIP));
         }
     }
 }

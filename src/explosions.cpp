@@ -4,9 +4,6 @@
 
 #include <stdlib.h>
 
-// A weight's chips fly for 32 frames; the cannon's debris as long as the cannon is down.
-static const int MONSTER_DEBRIS_LIFE = 32;
-
 void add_explosion(int x1, int y1, int x2, int y2, int kind) {
     int i = 0;
     while (i < NUM_EXPLOSIONS && explosion[i].life != 0)
@@ -14,6 +11,7 @@ void add_explosion(int x1, int y1, int x2, int y2, int kind) {
     if (i == NUM_EXPLOSIONS)
         return; // a full pool drops the particle
     explosion_type *e = &explosion[i];
+    // The cannon's debris flies as long as the cannon is down.
     e->life = kind == EXPLOSION_MONSTER ? MONSTER_DEBRIS_LIFE : CANNON_DOWN_FRAMES;
     e->kind = kind;
     // Four draws in this order: the replay depends on it.

@@ -40,6 +40,8 @@ const int NUM_HIGH_SCORES = 5;
 const int PATH_BUFFER_SIZE = 4096; // every file path is formatted into a buffer this big
 
 enum { EXPLOSION_MONSTER = 0, EXPLOSION_CANNON = 1 };
+const int MONSTER_DEBRIS_LIFE = 32; // frames a shot weight's chips fly
+const int DEBRIS_CHIP = 2;          // a chip's side: a square of the weight's picture
 
 // One weight: hanging (alive), falling (alive, falling), landed (alive, landed) or destroyed.
 struct monster_type {
@@ -203,6 +205,7 @@ int title(void);
 const int ATTRACT_PAGES = 3;
 const int ATTRACT_PAGE_FRAMES = 300;
 void draw_attract_page(int page);
+extern int attract_page_shown; // the page title() last drew, as draw_attract_page numbers it
 void draw_title_page(void);
 void draw_instructions_page(void);
 void draw_hall_of_fame_page(void);

@@ -105,6 +105,8 @@ void draw_hall_of_fame_page_marking(int row) {
     draw_hall_of_fame(row);
 }
 
+int attract_page_shown;
+
 void draw_attract_page(int page) {
     if (page == 0)
         draw_title_page();
@@ -130,9 +132,11 @@ int title(void) {
     if (entered_row >= 0) {
         // The row just entered, before the cycle goes on from the hall of fame as always.
         page = 2;
+        attract_page_shown = page;
         draw_hall_of_fame_page_marking(entered_row);
         entered_row = -1;
     } else {
+        attract_page_shown = page;
         draw_title_page();
     }
     for (;;) {
@@ -173,6 +177,7 @@ int title(void) {
         if (++frames == ATTRACT_PAGE_FRAMES) {
             page = (page + 1) % ATTRACT_PAGES;
             frames = 0;
+            attract_page_shown = page;
             draw_attract_page(page);
         }
         wait_frame(t0);
