@@ -3,8 +3,9 @@
 //
 //   ff-run --first-page   stops right after the first page reaches the display
 //   ff-run                plays bench/run.script (from the repository root): the attract cycle
-//                         (three pages), a game of 1500 frames played by the pilot's hunt,
-//                         attract, quit
+//                         (three pages), a game with 1500 drains played by the pilot's hunt
+//                         (one a frame, three in a frame that tips the board over; should the
+//                         game end sooner, the rest go to the pages after it), attract, quit
 //   ff-run --script FILE  plays another script, of idle, drain and hunt lines
 //                         (tests/harness/script.h); once it has run out, each drain quits
 //

@@ -102,6 +102,7 @@ extern monster_type monsters[NUM_MONSTERS];
 extern explosion_type explosion[NUM_EXPLOSIONS];
 
 int board_y(int x);
+int board_y_at(int x, int tilt); // the board's top row at screen column x for a given tilt
 int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
 int cannon_limit(void);  // how far cannon_x goes either way: both wheels stay on screen
 void add_tilt(int pos, int weight);

@@ -15,10 +15,14 @@ int wheel_frame;
 monster_type monsters[NUM_MONSTERS];
 explosion_type explosion[NUM_EXPLOSIONS];
 
-int board_y(int x) {
+int board_y_at(int x, int tilt) {
     int pivot_row = HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS) - img_h(IMG_PANEL);
     // Two truncating divisions: a wider panel gives a flatter board for the same tilt.
-    return pivot_row + ((x - CENTRE_X) * teeter / img_w(IMG_PANEL)) / TILT_PER_PANEL_ROW;
+    return pivot_row + ((x - CENTRE_X) * tilt / img_w(IMG_PANEL)) / TILT_PER_PANEL_ROW;
+}
+
+int board_y(int x) {
+    return board_y_at(x, teeter);
 }
 
 int cannon_left(int cx) {

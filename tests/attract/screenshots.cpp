@@ -1,10 +1,11 @@
 // Saves the README's screenshots as BMP files: the three attract pages, a game in play with
 // debris flying and the tip-over countdown. The game runs headless on the harness's clock,
-// steered frame by frame by a small autopilot.
+// steered frame by frame by the pilot (tests/harness/pilot.h).
 //
 //   attract_screenshots OUTPUT_FOLDER [OPTION...]
 // The options are the program's own (the launchers' --buttons, say), read as it reads them.
 #include "harness.h"
+#include "pilot.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 namespace {
 
 std::string out;
+bool tipping; // the countdown is saved from the board tipped on purpose
 bool saved_countdown;
 
 void save(const char *name) {
@@ -27,17 +29,20 @@ void save(const char *name) {
     printf("%s\n", path.c_str());
 }
 
-// The falling weight nearest the board, or null. Every third weight is let through, so that
-// some land and tilt the board.
-const monster_type *lowest_falling(void) {
-    const monster_type *lowest = NULL;
-    for (int i = 0; i < NUM_MONSTERS; i++) {
-        const monster_type &m = monsters[i];
-        if (i % 3 != 0 && m.alive == 1 && m.falling && !m.landed &&
-            (lowest == NULL || m.y > lowest->y))
-            lowest = &m;
-    }
-    return lowest;
+pilot steering;
+int drains_this_frame;
+
+// The pilot's events at each frame's drain; the tip-over's own drains get none.
+void steer(loop_state *s) {
+    harness_on_drain = [s](int, std::vector<SDL_Event> &batch) {
+        if (drains_this_frame++ == 0)
+            pilot_frame_events(&steering, s, batch);
+    };
+}
+
+void frame(loop_state *s) {
+    drains_this_frame = 0;
+    game_frame(s);
 }
 
 int landed_weights(void) {
@@ -64,7 +69,7 @@ static void draw_first_count(void) {
 }
 
 static void on_show(SDL_Surface *shown, int n, const SDL_Rect *) {
-    if (saved_countdown || n != 0 || shown != screen)
+    if (!tipping || saved_countdown || n != 0 || shown != screen)
         return;
     SDL_Surface *ref = draw_aside(draw_first_count);
     bool same = identical(ref, screen);
@@ -105,27 +110,22 @@ int main(int argc, char **argv) {
     draw_hall_of_fame_page();
     save("hall-of-fame");
 
-    // Play: steer under the lowest falling weight with the mouse and fire; after a few hits,
-    // save a frame with the debris of the last one spread out.
+    // Play: keep out of the falling weights' way until two have landed and tilt the board, then
+    // hunt them; after a few hits, save a frame with the debris of the last one spread out.
     loop_state s;
     start_game(&s);
-    int target = -1000, since_hit = -1, frames = 0;
+    harness_dry_limit = 0;
+    pilot_start(&steering, 1);
+    pilot_set_mode(&steering, PILOT_HUNT, PILOT_FOREVER);
+    steer(&s);
+    int since_hit = -1, frames = 0;
     bool playing_saved = false;
     while (!playing_saved && frames++ < 20000) {
-        std::vector<SDL_Event> batch;
-        const monster_type *m = lowest_falling();
-        if (m != NULL) {
-            int t = m->x + img_w(IMG_BADDIE1) / 2 - 160;
-            if (t != target) {
-                batch.push_back(mouse_motion(t + 160, 120));
-                target = t;
-            } else if (cannon_x == t && !s.shot_active) {
-                batch.push_back(key_down(SDLK_RETURN));
-            }
-        }
-        harness_script(batch);
+        int mode = landed_weights() < 2 ? PILOT_DODGE : PILOT_HUNT;
+        if (steering.mode != mode)
+            pilot_set_mode(&steering, mode, PILOT_FOREVER);
         int before = score;
-        game_frame(&s);
+        frame(&s);
         if (score != before)
             since_hit = 0;
         else if (since_hit >= 0)
@@ -138,16 +138,16 @@ int main(int argc, char **argv) {
         }
     }
     if (!playing_saved) {
-        fprintf(stderr, "the autopilot never got its picture\n");
+        fprintf(stderr, "the pilot never got its picture\n");
         return 1;
     }
 
-    // Hold the cannon at the left end until the board tips onto a detonator.
-    harness_script({key_down(SDLK_LEFT)});
-    for (frames = 0; !saved_countdown && frames < 20000; frames++) {
-        harness_idle(2); // the tip-over sequence drains twice
-        game_frame(&s);
-    }
+    // Hold the cannon at one end until the board tips onto a detonator.
+    pilot_set_mode(&steering, PILOT_TIP, PILOT_FOREVER);
+    tipping = true;
+    for (frames = 0; !saved_countdown && frames < 20000; frames++)
+        frame(&s);
+    harness_on_drain = nullptr;
     if (!saved_countdown) {
         fprintf(stderr, "the board never tipped over\n");
         return 1;

@@ -2,21 +2,9 @@
 
 #include "events.h"
 #include "platform.h"
+#include "script.h"
 
 #include <stdlib.h>
-
-// Each build's own keys, and keys that its game loop ignores (the other build's among them).
-// Which build is playing, its profile tells: only the phone's side keys move the cannon.
-static const SDLKey ezx_left_keys[] = {SDLK_LEFT, SDLK_PLUS};
-static const SDLKey ezx_right_keys[] = {SDLK_RIGHT, SDLK_MINUS};
-static const SDLKey ezx_fire_keys[] = {SDLK_RETURN, SDLK_SPACE};
-static const SDLKey ezx_other_keys[] = {SDLK_TAB, SDLK_BACKSPACE, SDLK_LCTRL, SDLK_LALT,  SDLK_F4,
-                                        SDLK_a,   SDLK_UP,        SDLK_DOWN,  SDLK_LSHIFT};
-static const SDLKey handheld_left_keys[] = {SDLK_LEFT, SDLK_TAB};
-static const SDLKey handheld_right_keys[] = {SDLK_RIGHT, SDLK_BACKSPACE};
-static const SDLKey handheld_fire_keys[] = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
-static const SDLKey handheld_other_keys[] = {SDLK_PLUS, SDLK_MINUS, SDLK_RALT, SDLK_F4,
-                                             SDLK_a,    SDLK_UP,    SDLK_DOWN, SDLK_LSHIFT};
 
 // Keys that both builds read alike, for a recording that serves both: the arrows, Return and
 // Space, and keys that neither game loop takes.
@@ -31,19 +19,35 @@ struct key_set {
 };
 #define KEY_SET(keys)                                                                              \
     { keys, (int)(sizeof keys / sizeof keys[0]) }
-static const key_set ezx_keys[4] = {KEY_SET(ezx_left_keys), KEY_SET(ezx_right_keys),
-                                    KEY_SET(ezx_fire_keys), KEY_SET(ezx_other_keys)};
-static const key_set handheld_keys[4] = {KEY_SET(handheld_left_keys), KEY_SET(handheld_right_keys),
-                                         KEY_SET(handheld_fire_keys), KEY_SET(handheld_other_keys)};
 static const key_set shared_keys[4] = {KEY_SET(shared_left_keys), KEY_SET(shared_right_keys),
                                        KEY_SET(shared_fire_keys), KEY_SET(shared_other_keys)};
 enum { LEFT_KEYS, RIGHT_KEYS, FIRE_KEYS, OTHER_KEYS };
 
+// Which set of the linked build's own a key is in, as its profile reads the key; the other
+// keys are those its game loop ignores (the other build's among them), never one that leaves.
+static int own_set(SDLKey key) {
+    if (is_left_key(key))
+        return LEFT_KEYS;
+    if (is_right_key(key))
+        return RIGHT_KEYS;
+    if (is_fire_key(key))
+        return FIRE_KEYS;
+    SDL_Event e = key_down(key);
+    return leave_asked(&e) == ASKS_NOTHING ? OTHER_KEYS : -1;
+}
+
+// One key of a set: the shared table's, or a key a script can name that the build puts there.
 static SDLKey pick(pilot *p, int set) {
-    const key_set *keys = p->shared_keys           ? shared_keys
-                          : is_left_key(SDLK_PLUS) ? ezx_keys
-                                                   : handheld_keys;
-    return keys[set].keys[p->rng.below(keys[set].count)];
+    if (p->shared_keys) {
+        const key_set &keys = shared_keys[set];
+        return keys.keys[p->rng.below(keys.count)];
+    }
+    SDLKey keys[64];
+    int count = 0;
+    for (int i = 0; i < SCRIPT_KEY_NAMES && count < 64; i++)
+        if (own_set(script_key_names[i].key) == set)
+            keys[count++] = script_key_names[i].key;
+    return keys[p->rng.below(count)];
 }
 
 uint64_t xorshift::next(void) {
@@ -71,10 +75,9 @@ void xorshift_seed(xorshift *rng, uint64_t seed) {
         rng->next();
 }
 
-int board_low_end(int tilt) {
-    int pivot = HEIGHT - img_h(IMG_TNT) - img_h(IMG_AXIS) - img_h(IMG_PANEL);
-    int left = pivot + ((0 - 160) * tilt / img_w(IMG_PANEL)) / 80;
-    int right = pivot + ((319 - 160) * tilt / img_w(IMG_PANEL)) / 80;
+// The board's lower end row for a tilt, as the tip-over check sees it.
+static int board_low_end(int tilt) {
+    int left = board_y_at(0, tilt), right = board_y_at(WIDTH - 1, tilt);
     return left > right ? left : right;
 }
 
@@ -124,7 +127,6 @@ void pilot_set_mode(pilot *p, int mode, int frames) {
 void pilot_start(pilot *p, uint64_t seed) {
     *p = pilot();
     xorshift_seed(&p->rng, seed);
-    p->mode_frames = 0;
 }
 
 static void release_moves(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
@@ -141,7 +143,7 @@ static void steer_with_mouse(pilot *p, const loop_state *s, int target,
     release_moves(p, s, batch);
     bool seeking = s != nullptr && s->seek_active && s->seek_x == target;
     if (cannon_x != target && !seeking)
-        batch.push_back(mouse_motion(clamp(target + 160, 0, WIDTH - 1), p->rng.below(HEIGHT)));
+        batch.push_back(mouse_motion(clamp(target + CENTRE_X, 0, WIDTH - 1), p->rng.below(HEIGHT)));
 }
 
 // Holds a move key while the cannon could not coast to the target, releases it once it can.
@@ -179,7 +181,7 @@ static int balance_column(void) {
     int landed_load = 0;
     for (const monster_type &m : monsters)
         if (m.alive && m.landed)
-            landed_load += (m.x + half - 160) * 10 / 160;
+            landed_load += (m.x + half - CENTRE_X) * 10 / 160;
     int wanted = -teeter / 3;
     int lim = cannon_limit();
     return clamp((wanted - landed_load) * 160 / 50, -lim, lim);
@@ -187,7 +189,7 @@ static int balance_column(void) {
 
 static int weight_column(int i) {
     int lim = cannon_limit();
-    return clamp(monsters[i].x + img_w(IMG_BADDIE1) / 2 - 160, -lim, lim);
+    return clamp(monsters[i].x + img_w(IMG_BADDIE1) / 2 - CENTRE_X, -lim, lim);
 }
 
 static void play(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
@@ -235,10 +237,6 @@ static int lowest_falling(bool still_falling) {
             (t < 0 || monsters[i].y > monsters[t].y))
             t = i;
     return t;
-}
-
-int lowest_falling_weight(void) {
-    return lowest_falling(true);
 }
 
 static void hunt(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {

@@ -58,9 +58,4 @@ void pilot_frame_events(pilot *p, const loop_state *s, std::vector<SDL_Event> &b
 // Events for the drains of a tip-over sequence: none that may end the game.
 void pilot_tip_over_events(pilot *p, std::vector<SDL_Event> &batch);
 
-// The board's lower end row for a tilt, as the tip-over check sees it.
-int board_low_end(int tilt);
-// The falling weight lowest on the screen, or -1 while none falls.
-int lowest_falling_weight(void);
-
 #endif

@@ -141,36 +141,39 @@ TEST(Pilot, SharedKeysAreOnlyThoseBothBuildsReadAlike) {
     EXPECT_EQ(keys_pressed(long_run(true), true), want);
 }
 
-// Its own keys are this build's: every move and fire key it has, and keys this build ignores
-// (the other build's among them) only in its stretches of noise.
+// Its own keys are this build's, as its --buttons setting reads them: it plays with every move
+// and fire key it has and no other, presses keys this build ignores (the other build's among
+// them) only in its stretches of noise, and never one that leaves the game.
 TEST(Pilot, OwnKeysAreThoseOfTheBuildItIsLinkedWith) {
-    const run &r = long_run(false);
-    std::set<SDLKey> keys = keys_pressed(r, false);
-    int ignored_outside_noise = 0;
-    for (size_t i = 0; i < r.pressed.size(); i++) {
-        const SDL_Event &e = r.pressed[i];
-        SDLKey k = e.key.keysym.sym;
-        if (e.type == SDL_KEYDOWN && r.modes[i] != PILOT_NOISE &&
-            !(is_left_key(k) || is_right_key(k) || is_fire_key(k)))
-            ignored_outside_noise++;
-    }
-    EXPECT_EQ(ignored_outside_noise, 0) << "keys this build ignores, pressed to play";
-    std::set<SDLKey> moves, fires;
-    for (SDLKey k : keys) {
-        if (is_left_key(k) || is_right_key(k))
-            moves.insert(k);
-        if (is_fire_key(k))
-            fires.insert(k);
-    }
+    const struct {
+        int buttons;
+        bool shift_fires; // on the handheld, --buttons makes left Shift a fire button
+    } cases[] = {{BUTTONS_AS_BUILT, false}, {BUTTONS_KEYBOARD, !FF_PROFILE_EZX}};
+    for (const auto &c : cases) {
+        buttons_wanted = c.buttons;
+        const run &r = long_run(false);
+        buttons_wanted = BUTTONS_AS_BUILT;
+        std::set<SDLKey> keys = keys_pressed(r, false), played;
+        int leaving = 0;
+        for (size_t i = 0; i < r.pressed.size(); i++) {
+            const SDL_Event &e = r.pressed[i];
+            if (e.type == SDL_KEYDOWN && r.modes[i] != PILOT_NOISE)
+                played.insert(e.key.keysym.sym);
+            if (leave_asked(&e) != ASKS_NOTHING)
+                leaving++;
+        }
+        EXPECT_EQ(leaving, 0) << "presses that leave the game; buttons " << c.buttons;
 #if FF_PROFILE_EZX
-    std::set<SDLKey> want_moves = {SDLK_LEFT, SDLK_RIGHT, SDLK_PLUS, SDLK_MINUS};
-    std::set<SDLKey> want_fires = {SDLK_RETURN, SDLK_SPACE};
-    EXPECT_TRUE(keys.count(SDLK_TAB)) << "the handheld's left key, which the phone ignores";
+        std::set<SDLKey> want = {SDLK_LEFT,  SDLK_RIGHT,  SDLK_PLUS,
+                                 SDLK_MINUS, SDLK_RETURN, SDLK_SPACE};
+        EXPECT_TRUE(keys.count(SDLK_TAB)) << "the handheld's left key, which the phone ignores";
 #else
-    std::set<SDLKey> want_moves = {SDLK_LEFT, SDLK_RIGHT, SDLK_TAB, SDLK_BACKSPACE};
-    std::set<SDLKey> want_fires = {SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
-    EXPECT_TRUE(keys.count(SDLK_PLUS)) << "the phone's left key, which the handheld ignores";
+        std::set<SDLKey> want = {SDLK_LEFT,   SDLK_RIGHT, SDLK_TAB,   SDLK_BACKSPACE,
+                                 SDLK_RETURN, SDLK_SPACE, SDLK_LCTRL, SDLK_LALT};
+        if (c.shift_fires)
+            want.insert(SDLK_LSHIFT);
+        EXPECT_TRUE(keys.count(SDLK_PLUS)) << "the phone's left key, which the handheld ignores";
 #endif
-    EXPECT_EQ(moves, want_moves);
-    EXPECT_EQ(fires, want_fires);
+        EXPECT_EQ(played, want) << "the keys it plays with; buttons " << c.buttons;
+    }
 }

@@ -27,6 +27,3 @@ target_compile_definitions(play_replay_record PRIVATE FF_SOURCE_DIR="${PROJECT_S
 # The additions to a game behind options: --pause and --click-fires.
 ff_add_test(play_pause PROFILES handheld ezx FAKE_SOUND
   SOURCES ${PLAY_DIR}/play_support.cpp ${PLAY_DIR}/pause_test.cpp ${PLAY_DIR}/click_test.cpp)
-
-# The one script format of the replay, the whole run and ff-run (tests/harness/script.h).
-ff_add_test(play_script SOURCES ${PROJECT_SOURCE_DIR}/tests/harness/script_test.cpp)

@@ -9,9 +9,6 @@ ff_add_test(robust_soak PROFILES handheld ezx
   SOURCES ${ROBUST_DIR}/soak_test.cpp ${ROBUST_DIR}/invariants_test.cpp
           ${ROBUST_DIR}/invariants.cpp)
 
-# The pilot's modes and keys (tests/harness/pilot.h), which the bots of the other tests use.
-ff_add_test(robust_pilot PROFILES handheld ezx SOURCES ${PROJECT_SOURCE_DIR}/tests/harness/pilot_test.cpp)
-
 # One whole run of the program on the harness's clock: under valgrind's memcheck in a normal
 # build, on its own in the sanitizer build (valgrind cannot run sanitized programs).
 add_executable(robust_whole_run ${ROBUST_DIR}/whole_run.cpp)
