@@ -105,6 +105,9 @@ int board_y(int x);
 int board_y_at(int x, int tilt); // the board's top row at screen column x for a given tilt
 int cannon_left(int cx); // the left column of the cannon's body, centred cx columns from the centre
 int cannon_limit(void);  // how far cannon_x goes either way: both wheels stay on screen
+// A load's turn (columns from the centre times its weight) per unit of tilt.
+const int TURN_PER_TILT = 160;
+const int CANNON_LOAD = 50; // the cannon's weight on the board
 void add_tilt(int pos, int weight);
 void reset_monsters(int clear_landed);
 

@@ -3,8 +3,6 @@
 
 // A tilt of 80 sinks the board one row over a panel's width.
 static const int TILT_PER_PANEL_ROW = 80;
-// A load's turn (columns from the centre times its weight) per unit of tilt.
-static const int TURN_PER_TILT = 160;
 
 int score;
 int level;

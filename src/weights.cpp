@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-static const int CANNON_LOAD = 50;         // the cannon's weight on the board
 static const int WEIGHT_LOAD = 10;         // a landed weight's
 static const int LEVELS_PER_FALL_STEP = 3; // the fall quickens by a row a frame every 3 levels
 static const int CHIPS_PER_HIT = 10;       // particles of a weight a ball destroys

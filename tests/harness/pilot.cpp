@@ -177,14 +177,18 @@ static void fire(pilot *p, const loop_state *s, std::vector<SDL_Event> &batch) {
 
 // The cannon column whose next tilt tick takes the board back toward level.
 static int balance_column(void) {
-    int half = img_w(IMG_BADDIE1) / 2;
-    int landed_load = 0;
-    for (const monster_type &m : monsters)
-        if (m.alive && m.landed)
-            landed_load += (m.x + half - CENTRE_X) * 10 / 160;
+    // The landed weights' share of the next tilt tick, as the game adds it: its tick with the
+    // cannon at the centre, from a level board.
+    int tilt = teeter, column = cannon_x;
+    teeter = 0;
+    cannon_x = 0;
+    tilt_tick();
+    int landed_turn = teeter;
+    teeter = tilt;
+    cannon_x = column;
     int wanted = -teeter / 3;
     int lim = cannon_limit();
-    return clamp((wanted - landed_load) * 160 / 50, -lim, lim);
+    return clamp((wanted - landed_turn) * TURN_PER_TILT / CANNON_LOAD, -lim, lim);
 }
 
 static int weight_column(int i) {
