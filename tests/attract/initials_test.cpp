@@ -15,6 +15,18 @@ namespace {
 const char *const default_names[NUM_HIGH_SCORES] = {"QZN", "BRF", "OTX", "JUW", "GEH"};
 const int default_scores[NUM_HIGH_SCORES] = {53940, 49720, 47340, 44130, 37840};
 
+// The next attract cycle, quit at its first drain, shows the title page as always.
+void expect_cycle_opens_on_title() {
+    harness_reset();
+    harness_script({quit_event()});
+    SDL_Surface *title_page = drawn_page(PAGE_TITLE);
+    harness_on_drain = [title_page](int, std::vector<SDL_Event> &) {
+        EXPECT_TRUE(identical(title_page, screen));
+    };
+    EXPECT_EQ(title(), 2);
+    SDL_FreeSurface(title_page);
+}
+
 void set_table(const char *const names[NUM_HIGH_SCORES], const int scores[NUM_HIGH_SCORES]) {
     for (int i = 0; i < NUM_HIGH_SCORES; i++) {
         snprintf(high_score_names[i], sizeof high_score_names[i], "%s", names[i]);
@@ -501,14 +513,7 @@ TEST_F(Initials, AGameEndedWithFireHeldOpensThePageAndTheCycleThenOpensOnTheNewR
         SDL_FreeSurface(p);
 
     // The next cycle opens on the title page again.
-    harness_reset();
-    harness_script({quit_event()});
-    SDL_Surface *title_page = drawn_page(PAGE_TITLE);
-    harness_on_drain = [title_page](int, std::vector<SDL_Event> &) {
-        EXPECT_TRUE(identical(title_page, screen));
-    };
-    EXPECT_EQ(title(), 2);
-    SDL_FreeSurface(title_page);
+    expect_cycle_opens_on_title();
 }
 
 // Left with Escape, or with nothing stored, the cycle opens on the title page as always.
@@ -518,14 +523,7 @@ TEST_F(Initials, AnEntryLeftWithoutStoringMarksNothing) {
     score = 45000;
     EXPECT_EQ(enter_initials(), 0);
     EXPECT_EQ(entered_row, -1);
-    harness_reset();
-    harness_script({quit_event()});
-    SDL_Surface *title_page = drawn_page(PAGE_TITLE);
-    harness_on_drain = [title_page](int, std::vector<SDL_Event> &) {
-        EXPECT_TRUE(identical(title_page, screen));
-    };
-    EXPECT_EQ(title(), 2);
-    SDL_FreeSurface(title_page);
+    expect_cycle_opens_on_title();
 }
 
 TEST_F(Initials, AScoreThatEarnsNoRowShowsNothing) {

@@ -219,15 +219,20 @@ class Machine:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def boot_and_print(args, image, fs, name):
-    """Boots the machine on the card and returns the files of the home folder it prints."""
-    m = Machine(args, image, "read", fs, name, throttled=False)
+def run_to_end(m):
+    """Runs the machine until its script has printed its end and it has powered off."""
     try:
         m.power_on()
         m.wait_serial("ff-pl: end", 90)
         m.wait_off(20)
     finally:
         m.close()
+
+
+def boot_and_print(args, image, fs, name):
+    """Boots the machine on the card and returns the files of the home folder it prints."""
+    m = Machine(args, image, "read", fs, name, throttled=False)
+    run_to_end(m)
     lines = [l.rstrip("\r") for l in m.serial().split("\n")]
     files, current = {}, None
     for line in lines[lines.index("ff-pl: files") + 1:lines.index("ff-pl: end")]:
@@ -253,13 +258,7 @@ def make_base(args, fs):
                 f.write(OLD_TABLE)
             subprocess.run(["mkfs.ext4", "-q", "-F", "-d", home, image], check=True)
     else:
-        m = Machine(args, image, "prepare", fs, "prepare-" + fs, throttled=False)
-        try:
-            m.power_on()
-            m.wait_serial("ff-pl: end", 90)
-            m.wait_off(20)
-        finally:
-            m.close()
+        run_to_end(Machine(args, image, "prepare", fs, "prepare-" + fs, throttled=False))
     files, _ = boot_and_print(args, image, fs, "base-" + fs)
     if files.get(RC) != OLD_TABLE.encode():
         raise Failure("the prepared %s card holds %r" % (fs, files))
